@@ -1,0 +1,135 @@
+#include "database/container.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cstring>
+#include <zlib.h>
+
+namespace teshhd {
+
+using namespace layout;
+
+namespace {
+
+Refusal refusal(const char* message, const char* title) { return Refusal{message, title}; }
+
+// Reads up to n bytes; returns how many arrived.
+qint64 readSome(QIODevice& dev, uint8_t* dst, qint64 n) {
+    qint64 total = 0;
+    while (total < n) {
+        qint64 got = dev.read(reinterpret_cast<char*>(dst) + total, n - total);
+        if (got <= 0) break;
+        total += got;
+    }
+    return total;
+}
+
+bool sectionSigned(const std::vector<uint8_t>& s, uint32_t magic) {
+    return bytes::rd32(&s[0]) == magic && bytes::rd32(&s[4]) == kSectionVersion &&
+           bytes::rd32(&s[s.size() - 4]) == magic;
+}
+
+uint32_t crcOf(const std::vector<uint8_t>& s, uint32_t crc) {
+    return uint32_t(::crc32(crc, s.data(), uInt(s.size())));
+}
+
+} // namespace
+
+std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderInfo& info) {
+    info.header.fill(0);
+    readSome(dev, info.header.data(), kHeaderSize);
+    const uint8_t* h = info.header.data();
+    if (std::memcmp(h, "DRAV", 4) != 0 && std::memcmp(h, "MIRT", 4) != 0)
+        return refusal("Error : Wrong file type...\n", "Error file");
+    if (bytes::readText(h + kHdrTypeTag, 8) != "LUMO")
+        return refusal("Error: Wrong file format.\n", "Error file");
+    if (bytes::rd32(h + kHdrPayloadLength) != kPayloadSize)
+        return refusal("Error ??? : ....\n", "Unknown error");
+
+    auto& sat = staging.satSection();
+    std::fill(sat.begin(), sat.end(), 0);
+    if (readSome(dev, sat.data(), kSatSectionSize) < qint64(kSatSectionSize))
+        return refusal("Bad signature of the data.\n", "Erreur fichier");
+    if (!sectionSigned(sat, kSatMagic)) return refusal("Bad signature of the data.\n", "File Error");
+
+    auto& tp = staging.tpSection();
+    std::fill(tp.begin(), tp.end(), 0);
+    if (readSome(dev, tp.data(), kTpSectionSize) < qint64(kTpSectionSize))
+        return refusal("Transponder data corrupted.\n", "Erreur fichier");
+    if (!sectionSigned(tp, kTpMagic))
+        return refusal("Wrong version of the database of the transponders.\n", "File Error");
+
+    // A short channel section is refused too: nothing of an earlier database may fill it.
+    auto& ch = staging.chSection();
+    std::fill(ch.begin(), ch.end(), 0);
+    if (readSome(dev, ch.data(), kChSectionSize) < qint64(kChSectionSize) ||
+        !sectionSigned(ch, kChMagic))
+        return refusal("Wrong version of the database of the channels\n", "File Error");
+
+    for (int i = 0; i < 3; ++i) info.words[i] = bytes::rd16(h + kHdrWords + 2 * i);
+    info.model = headerModel(info.header);
+    info.crcOk = bytes::rd32(h + kHdrCrc) == payloadCrc(staging);
+    return std::nullopt;
+}
+
+std::optional<Refusal> readContainerFile(const QString& path, Database& staging, HeaderInfo& info) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return refusal("Error : Don't open this file.\n", "Error file");
+    return readContainer(file, staging, info);
+}
+
+uint32_t payloadCrc(const Database& db) {
+    uint32_t crc = uint32_t(::crc32(0, nullptr, 0));
+    crc = crcOf(db.satSection(), crc);
+    crc = crcOf(db.tpSection(), crc);
+    return crcOf(db.chSection(), crc);
+}
+
+std::string headerModel(const HeaderBytes& header) {
+    return bytes::readText(header.data() + kHdrModel, kHdrModelSize);
+}
+
+HeaderBytes buildHeader(const Database& db, const uint16_t words[3], const std::string& modelText) {
+    HeaderBytes h{};
+    std::memcpy(h.data(), "DRAV", 4);
+    bytes::writeText(h.data() + kHdrTypeTag, 8, 8, "LUMO");
+    const bool du200 = modelText.find("200") != std::string::npos;
+    bytes::writeText(h.data() + kHdrModel, kHdrModelSize, kHdrModelSize,
+                     du200 ? "ZEROZ-DU200" : "ZEROZ-VI100");
+    for (int i = 0; i < 3; ++i) bytes::wr16(h.data() + kHdrWords + 2 * i, words[i]);
+    bytes::wr32(h.data() + kHdrPayloadLength, uint32_t(kPayloadSize));
+    bytes::wr32(h.data() + kHdrCrc, payloadCrc(db));
+    return h;
+}
+
+bool writeContainer(QIODevice& dev, const HeaderBytes& header, const Database& db, QString* error) {
+    auto put = [&](const uint8_t* p, size_t n) {
+        return dev.write(reinterpret_cast<const char*>(p), qint64(n)) == qint64(n);
+    };
+    if (put(header.data(), header.size()) && put(db.satSection().data(), kSatSectionSize) &&
+        put(db.tpSection().data(), kTpSectionSize) && put(db.chSection().data(), kChSectionSize))
+        return true;
+    if (error) *error = dev.errorString();
+    return false;
+}
+
+bool saveContainerFile(const QString& path, const HeaderBytes& header, const Database& db,
+                       QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    if (!writeContainer(file, header, db, error)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace teshhd

@@ -1,0 +1,51 @@
+// The ZCL container: the 64-byte header and the three sections, read and written whole.
+#pragma once
+
+#include "database/database.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+#include <string>
+
+class QIODevice;
+
+namespace teshhd {
+
+using HeaderBytes = std::array<uint8_t, layout::kHeaderSize>;
+
+// A refused load: the message and the title of its box.
+struct Refusal {
+    std::string message;
+    std::string title;
+};
+
+// What a load keeps of the header.
+struct HeaderInfo {
+    HeaderBytes header{};
+    uint16_t words[3] = {0xA1A1, 0x00A1, 0x00A1};
+    std::string model; // the header's model string
+    bool crcOk = false;
+};
+
+// Reads a container into `staging` (a scratch database) and fills `info`. The caller
+// replaces its open database with `staging` only when this returns no refusal.
+std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderInfo& info);
+// Opens the file for reading and writing (as the receiver's tools expect) and reads it.
+std::optional<Refusal> readContainerFile(const QString& path, Database& staging, HeaderInfo& info);
+
+// CRC-32 (zlib) of the three sections in file order.
+uint32_t payloadCrc(const Database& db);
+// A fresh header with the model rule, the header words and the CRC of the payload.
+HeaderBytes buildHeader(const Database& db, const uint16_t words[3], const std::string& modelText);
+// The model string stored in a header.
+std::string headerModel(const HeaderBytes& header);
+
+// Writes header and sections in file order; false with `error` filled when the device fails.
+bool writeContainer(QIODevice& dev, const HeaderBytes& header, const Database& db, QString* error);
+// Writes through a temporary file in the target folder renamed over the target, so a failure
+// leaves any previous file intact.
+bool saveContainerFile(const QString& path, const HeaderBytes& header, const Database& db,
+                       QString* error);
+
+} // namespace teshhd

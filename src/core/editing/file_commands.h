@@ -1,0 +1,32 @@
+// Open, save and new file: the editor's file commands without any window.
+#pragma once
+
+#include "editing/document.h"
+
+#include <QByteArray>
+#include <optional>
+
+namespace teshhd {
+
+// "Open ZCL File": reads the file into a staging copy and replaces the open database only
+// when every check passed; a refusal leaves the document exactly as it was.
+std::optional<Refusal> openContainer(Document& doc, const QString& path);
+
+// "New empty file" with option 0 (older satellite names), 1 (updated names) or
+// 2 (no satellites): loads the built-in template through the same path as a file.
+std::optional<Refusal> newFile(Document& doc, int option);
+
+enum class SaveStatus { Saved, NoData, Failed };
+struct SaveOutcome {
+    SaveStatus status = SaveStatus::Saved;
+    QString error; // the platform's message when the write failed
+};
+
+// "Save as ZCL File" to `path` (the overwrite question is the caller's): rebuild with the
+// status reset, favourite write-back, fresh header and CRC, atomic write.
+SaveOutcome saveContainer(Document& doc, const QString& path);
+
+// "TESH HD v4.08 - File: <path> - (Model: ...)" with the caption of opd0_0 or opd0_1 given.
+QString windowTitle(const Document& doc, const QString& fileCaption, const QString& newCaption);
+
+} // namespace teshhd

@@ -1,0 +1,22 @@
+// The message catalogue: user-visible texts keyed by their label names (opd1_0, lbwait, ...).
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace teshhd::i18n {
+
+class Catalogue {
+  public:
+    // The built-in texts, as the built-in English language file leaves them.
+    static Catalogue builtIn();
+    // The text of a label; the label name itself when the catalogue has no such entry.
+    QString text(const QString& label) const;
+    void set(const QString& label, const QString& text) { texts_.insert(label, text); }
+    bool contains(const QString& label) const { return texts_.contains(label); }
+
+  private:
+    QHash<QString, QString> texts_;
+};
+
+} // namespace teshhd::i18n

@@ -1,0 +1,129 @@
+#include "core/builder.h"
+
+#include <QFile>
+
+namespace teshhd::test {
+
+using namespace layout;
+
+Builder::Builder() {
+    auto sign = [](std::vector<uint8_t>& s, uint32_t magic) {
+        bytes::wr32(&s[0], magic);
+        bytes::wr32(&s[4], kSectionVersion);
+        bytes::wr32(&s[s.size() - 4], magic);
+    };
+    sign(db.satSection(), kSatMagic);
+    sign(db.tpSection(), kTpMagic);
+    sign(db.chSection(), kChMagic);
+    for (int c = 0; c < kMaxChannels; ++c) {
+        Channel ch = db.channel(c);
+        ch.setServiceId(0xFFFF);
+        ch.setSatId(-1);
+        ch.setTpIndex(-1);
+    }
+    auto init = [](ChannelList l, uint8_t cs, const std::string& t) {
+        l.setCharSet(cs);
+        l.setTitle(t);
+        for (int i = 0; i < l.capacity(); ++i) l.setEntry(i, -1);
+    };
+    init(db.tvList(), 17, "TV");
+    init(db.radioList(), 17, "Radio");
+    for (int n = 0; n < kFavouriteLists; ++n) init(db.favourite(n), 2, "Favorites " + std::to_string(n + 1));
+}
+
+int Builder::addSatellite(const std::string& name, int tenths, int flag) {
+    int k = db.satCount();
+    Satellite s = db.satellite(k);
+    s.setSatId(uint32_t(k));
+    s.setDbStaus(1);
+    s.setNameCharSet(2);
+    s.setName(name);
+    s.setDegrees(uint16_t(tenths));
+    s.setWestEastFlag(uint32_t(flag));
+    db.block(k).setDeliveryType(1);
+    db.block(k).setOwnerSatId(uint32_t(k));
+    db.setSatCount(int16_t(k + 1));
+    return k;
+}
+
+int Builder::addTransponder(int sat, uint32_t freqKHz, uint32_t pol, uint16_t symbolRate, uint32_t fec) {
+    Block b = db.block(sat);
+    int t = int(b.tpCount());
+    Transponder tp = db.transponder(sat, t);
+    tp.setFrequency(freqKHz);
+    tp.setPol(pol);
+    tp.setSymbolRate(symbolRate);
+    tp.setFec(fec);
+    tp.setModulation(1);
+    tp.setIsUsed(1);
+    tp.setTpnameCharSet(2);
+    b.setOrder(t, int16_t(t));
+    b.setTpCount(uint32_t(t + 1));
+    return t;
+}
+
+int Builder::addChannel(int sat, int tp, const ChannelSpec& spec, int slot) {
+    if (slot < 0) {
+        slot = 0;
+        while (db.channel(slot).isUsed()) ++slot;
+    }
+    Channel ch = db.channel(slot);
+    ch.setNameCharSet(2);
+    ch.setServicename(spec.name);
+    ch.setProviderCharSet(2);
+    ch.setProvider(spec.provider);
+    ch.setServiceId(spec.serviceId);
+    ch.setVideopid(spec.videoPid);
+    ch.setAudiopid(spec.audioPid);
+    ch.setDeliveryType(1);
+    ch.setSatId(int16_t(sat));
+    ch.setTpIndex(int16_t(tp));
+    ch.setMinage(spec.minage);
+    ch.setIsUsed(1);
+    ch.setServiceType(spec.serviceType);
+    for (size_t i = 0; i < spec.cas.size() && i < 8; ++i) ch.setCasId(int(i), spec.cas[i]);
+    ch.setCasCount(uint8_t(spec.cas.size()));
+    ch.setCrypted(spec.cas.empty() ? 0 : 1);
+    ch.setLanguageCode(1, spec.lang);
+    ch.setLanguageCode(2, "");
+    db.setChannelCount(db.channelCount() + 1);
+    return slot;
+}
+
+void Builder::setFavourites(int n, const std::vector<int16_t>& entries, int count) {
+    ChannelList l = db.favourite(n);
+    for (int i = 0; i < kFavouriteCapacity; ++i)
+        l.setEntry(i, i < int(entries.size()) ? entries[size_t(i)] : int16_t(-1));
+    l.setCount(uint16_t(count < 0 ? int(entries.size()) : count));
+}
+
+std::vector<uint8_t> Builder::file(const std::string& model) const {
+    const uint16_t words[3] = {0xA1A1, 0x00A1, 0x00A1};
+    HeaderBytes h = buildHeader(db, words, "");
+    bytes::writeText(h.data() + kHdrModel, kHdrModelSize, kHdrModelSize, model);
+    std::vector<uint8_t> out(h.begin(), h.end());
+    for (const auto* s : {&db.satSection(), &db.tpSection(), &db.chSection()})
+        out.insert(out.end(), s->begin(), s->end());
+    return out;
+}
+
+QString Builder::write(const QString& dir, const QString& name, const std::string& model) const {
+    QString path = dir + "/" + name;
+    writeFile(path, file(model));
+    return path;
+}
+
+std::vector<uint8_t> readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QByteArray a = f.readAll();
+    return std::vector<uint8_t>(a.begin(), a.end());
+}
+
+void writeFile(const QString& path, const std::vector<uint8_t>& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+}
+
+} // namespace teshhd::test

@@ -1,0 +1,48 @@
+// Builds small test databases and container files in code.
+#pragma once
+
+#include "database/container.h"
+#include "database/database.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace teshhd::test {
+
+struct ChannelSpec {
+    std::string name = "Channel";
+    std::string provider = "Provider";
+    uint16_t serviceId = 100;
+    uint8_t serviceType = 1;
+    uint16_t videoPid = 0x100;
+    uint16_t audioPid = 0x101;
+    std::vector<uint16_t> cas;
+    std::string lang = "ENG";
+    uint8_t minage = 0;
+};
+
+class Builder {
+  public:
+    // Signed sections, empty TV/radio/favourite lists, no satellites, no channels.
+    Builder();
+    int addSatellite(const std::string& name, int tenths = 192, int flag = 2);
+    int addTransponder(int sat, uint32_t freqKHz = 10714000, uint32_t pol = 0,
+                       uint16_t symbolRate = 22000, uint32_t fec = 8);
+    // Adds a channel in the lowest free slot (or in `slot` when given) and counts it.
+    int addChannel(int sat, int tp, const ChannelSpec& spec = {}, int slot = -1);
+    void setFavourites(int n, const std::vector<int16_t>& entries, int count = -1);
+
+    // The whole container file: header (model, CRC) followed by the sections.
+    std::vector<uint8_t> file(const std::string& model = "ZEROZ-VI100") const;
+    // Writes file() to dir/name and returns the path.
+    QString write(const QString& dir, const QString& name = "test.zcl",
+                  const std::string& model = "ZEROZ-VI100") const;
+
+    Database db;
+};
+
+std::vector<uint8_t> readFile(const QString& path);
+void writeFile(const QString& path, const std::vector<uint8_t>& bytes);
+
+} // namespace teshhd::test
