@@ -13,6 +13,11 @@ Catalogue Catalogue::builtIn() {
     return c;
 }
 
+void Catalogue::apply(const LanguageFile& file) {
+    for (const LanguageEntry& e : file.entries)
+        if (e.property == QLatin1String("Caption") && texts_.contains(e.control)) texts_[e.control] = e.text;
+}
+
 QString Catalogue::text(const QString& label) const { return texts_.value(label, label); }
 
 } // namespace teshhd::i18n

@@ -1,0 +1,31 @@
+// Language files: one "<Control Property="text"/>" entry per line inside a fixed frame.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace teshhd::i18n {
+
+struct LanguageEntry {
+    QString control;  // object name of a control of the main window
+    QString property; // "Caption" or "Hint"
+    QString text;
+};
+
+struct LanguageFile {
+    QList<LanguageEntry> entries;
+};
+
+// Parses a language file (UTF-8 with a byte-order mark, or the single-byte code page
+// without one). A broken frame or entry is refused with a message naming the line.
+std::optional<LanguageFile> parseLanguageFile(const QByteArray& bytes, QString* error);
+std::optional<LanguageFile> readLanguageFile(const QString& path, QString* error);
+
+// The built-in English file, byte for byte as it is written to "English.xml".
+QByteArray builtInEnglishFile();
+// Its entries (266: 253 captions and 13 hints), in file order.
+QList<LanguageEntry> builtInEnglishEntries();
+
+} // namespace teshhd::i18n
