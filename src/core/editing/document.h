@@ -4,6 +4,7 @@
 #include "database/container.h"
 #include "database/rebuild.h"
 #include "editing/favourites.h"
+#include "views/multi_choice.h"
 
 #include <QString>
 
@@ -30,6 +31,7 @@ class Document {
     ChannelTableState table;
     FavouriteViews favViews;
     ViewState view;
+    MultiChoice multiChoice; // the multi-choice filter as last confirmed
 
     bool loaded = false;     // a container is open
     bool isNew = false;      // opened from a template ("File (new):  ")
