@@ -5,22 +5,33 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace teshhd::i18n {
 
 class Catalogue {
   public:
-    // The built-in texts, as the built-in English language file leaves them.
+    // The built-in texts, as the built-in English language file leaves them: every caption and
+    // hint of that file, plus the message labels and hints the file does not mention.
     static Catalogue builtIn();
     // The text of a label; the label name itself when the catalogue has no such entry.
     QString text(const QString& label) const;
     void set(const QString& label, const QString& text) { texts_.insert(label, text); }
     bool contains(const QString& label) const { return texts_.contains(label); }
-    // Takes the captions the file gives for labels of the catalogue.
+    // The hint of a control; empty when the catalogue has none.
+    QString hint(const QString& control) const { return hints_.value(control); }
+    void setHint(const QString& control, const QString& hint) { hints_.insert(control, hint); }
+    bool containsHint(const QString& control) const { return hints_.contains(control); }
+    // Label and control names, sorted, for listing.
+    QStringList labels() const;
+    QStringList hintControls() const;
+    // Takes the captions and hints the file gives for labels and controls of the catalogue;
+    // entries for names the catalogue does not know, or for other properties, are skipped.
     void apply(const LanguageFile& file);
 
   private:
     QHash<QString, QString> texts_;
+    QHash<QString, QString> hints_;
 };
 
 } // namespace teshhd::i18n

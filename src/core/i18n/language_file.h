@@ -10,8 +10,10 @@ namespace teshhd::i18n {
 
 struct LanguageEntry {
     QString control;  // object name of a control of the main window
-    QString property; // "Caption" or "Hint"
+    QString property; // "Caption" or "Hint"; other properties are kept but apply to nothing
     QString text;
+
+    friend bool operator==(const LanguageEntry&, const LanguageEntry&) = default;
 };
 
 struct LanguageFile {
@@ -22,6 +24,12 @@ struct LanguageFile {
 // without one). A broken frame or entry is refused with a message naming the line.
 std::optional<LanguageFile> parseLanguageFile(const QByteArray& bytes, QString* error);
 std::optional<LanguageFile> readLanguageFile(const QString& path, QString* error);
+
+// Writes the frame and one entry per line, CR LF line ends, entries indented by two blanks.
+// utf8Bom: the built-in form (UTF-8 with a byte-order mark, "<Form1>" indented by one blank).
+// Otherwise the builder's form: Windows-1252 without a mark, "<Form1>" flush left, and
+// characters the code page lacks written as '?'. Line breaks inside a text become blanks.
+QByteArray writeLanguageFile(const LanguageFile& file, bool utf8Bom);
 
 // The built-in English file, byte for byte as it is written to "English.xml".
 QByteArray builtInEnglishFile();
