@@ -1,4 +1,5 @@
 #include "cli_commands.h"
+#include "list_command.h"
 
 #include "editing/file_commands.h"
 #include "i18n/catalogue.h"
@@ -89,6 +90,7 @@ const std::map<QString, Command>& commands() {
         {"info", info},
         {"resave", resave},
         {"new", newFileCommand},
+        {"list", listCommand},
     };
     return table;
 }
