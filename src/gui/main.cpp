@@ -1,9 +1,12 @@
+// The desktop editor.
+#include "startup.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel banner("DRAV ZEROZ HD Channel Editor v4.08");
-    banner.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("teshhd"));
+    QApplication::setApplicationDisplayName(QStringLiteral("DRAV Vantor HD v4.07"));
+    QApplication::setApplicationVersion(QStringLiteral("4.08"));
+    return teshhd::gui::runEditor();
 }

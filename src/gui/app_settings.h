@@ -1,0 +1,33 @@
+// The settings file "TeshHD408.ini": the language file in use and the skin.
+#pragma once
+
+#include <QString>
+
+namespace teshhd::gui {
+
+struct AppSettings {
+    QString lang; // full path of the language file; empty when none is set
+    int skin = 1; // 1, 2 or 3
+};
+
+// The skin a stored value selects: one containing "#3" selects 3, "#2" selects 2, else 1.
+int skinFromSetting(const QString& value);
+// The stored form of a skin: "#1", "#2" or "#3".
+QString skinSetting(int skin);
+
+class SettingsFile {
+  public:
+    explicit SettingsFile(QString path) : path_(std::move(path)) {}
+    const QString& path() const { return path_; }
+
+    // Reads [Section] Lang and [Skin] Skin; a language file that does not exist is not set.
+    // False when the file cannot be read (out keeps the defaults then).
+    bool read(AppSettings& out) const;
+    // Writes both keys; false when the file cannot be written.
+    bool write(const AppSettings& in) const;
+
+  private:
+    QString path_;
+};
+
+} // namespace teshhd::gui

@@ -1,0 +1,43 @@
+// The main panel panMain: satellite/favourite pages on the left, mode buttons, channel pages.
+#pragma once
+
+#include <QButtonGroup>
+#include <QWidget>
+
+class QTabWidget;
+class QFrame;
+class QVBoxLayout;
+
+namespace teshhd::gui {
+
+class MainPanel : public QWidget {
+    Q_OBJECT
+  public:
+    explicit MainPanel(QWidget* parent = nullptr);
+
+    QTabWidget* satFavPages() const { return pgSatFav_; }
+    QWidget* satellitePage() const { return pageSat_; }
+    QWidget* favouritesPage() const { return pageFav_; }
+    QTabWidget* channelPages() const { return pgChan_; }
+    // The display-mode buttons spd100, spd0, spd3 ... spd15, tag = mode number.
+    QButtonGroup* modeButtons() { return &modes_; }
+    // Where the channel list goes; it travels with the channel page shown above it.
+    QFrame* listArea() const { return listArea_; }
+
+    // Puts the mode button of `mode` down without running anything.
+    void setModeButton(int mode);
+
+  private:
+    void buildLeft(QWidget* host, QVBoxLayout* layout);
+    QWidget* buildModeBar();
+    void followChannelPage(int index);
+
+    QTabWidget* pgSatFav_ = nullptr;
+    QWidget* pageSat_ = nullptr;
+    QWidget* pageFav_ = nullptr;
+    QTabWidget* pgChan_ = nullptr;
+    QFrame* listArea_ = nullptr;
+    QButtonGroup modes_;
+};
+
+} // namespace teshhd::gui
