@@ -92,17 +92,14 @@ bool isListedLanguage(std::string_view code) {
     return std::binary_search(kLanguageCodes.begin(), kLanguageCodes.end(), code);
 }
 
-std::string firstLanguage(const ConstChannel& ch) {
-    std::string code = ch.languageCode(1);
-    return isListedLanguage(code) ? code : std::string("UND");
-}
+std::string languageOrUnd(std::string code) { return isListedLanguage(code) ? code : std::string("UND"); }
 
-std::string transponderLine(const ConstTransponder& tp) {
+std::string transponderLine(uint32_t frequencyKHz, uint32_t pol, uint16_t symbolRate, uint32_t fec,
+                            uint32_t westEastFlag) {
     char buf[64];
-    const std::string_view fec = fecLabel(tp.fec());
-    std::snprintf(buf, sizeof buf, "%05u-%c-%05u %.*s (%c)", unsigned(tp.frequency() / 1000),
-                  polLabel(tp.pol())[0], unsigned(tp.symbolRate()), int(fec.size()), fec.data(),
-                  directionLetter(tp.westEastFlag()));
+    const std::string_view fecText = fecLabel(fec);
+    std::snprintf(buf, sizeof buf, "%05u-%c-%05u %.*s (%c)", unsigned(frequencyKHz / 1000), polLabel(pol)[0],
+                  unsigned(symbolRate), int(fecText.size()), fecText.data(), directionLetter(westEastFlag));
     return buf;
 }
 

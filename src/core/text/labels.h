@@ -47,10 +47,15 @@ extern const std::array<std::string_view, 14> kUpdateCasNames;
 extern const std::array<std::string_view, 135> kLanguageCodes;
 bool isListedLanguage(std::string_view code);
 // The first audio language of a channel as the views group it: its code, or "UND".
-std::string firstLanguage(const ConstChannel& ch);
+std::string languageOrUnd(std::string code);
+template <typename B> std::string firstLanguage(const ChannelT<B>& ch) { return languageOrUnd(ch.languageCode(1)); }
 
 // "%05d-%s-%05d %s (%s)": MHz, pol letter, symbol rate, FEC label, direction letter.
-std::string transponderLine(const ConstTransponder& tp);
+std::string transponderLine(uint32_t frequencyKHz, uint32_t pol, uint16_t symbolRate, uint32_t fec,
+                            uint32_t westEastFlag);
+template <typename B> std::string transponderLine(const TransponderT<B>& tp) {
+    return transponderLine(tp.frequency(), tp.pol(), tp.symbolRate(), tp.fec(), tp.westEastFlag());
+}
 // Tenths of a degree as shown: 192 -> "19.2", 130 -> "13".
 std::string positionText(uint16_t degrees);
 
