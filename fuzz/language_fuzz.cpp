@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // The writer turns line breaks inside a text into blanks; nothing else may change.
-    for (LanguageEntry& e : file->entries) e.text.replace(u'\r', u' ');
+    for (LanguageEntry& e : file->entries)
+        e.text.replace(u'\r', u' ');
     std::optional<LanguageFile> again = parseLanguageFile(writeLanguageFile(*file, true), &error);
     require(again.has_value(), "a written file reads back");
     require(again->entries == file->entries, "entries survive a write and a read");

@@ -30,7 +30,8 @@ TEST(Catalogue, BuiltInTexts) {
         {"lbupd", "Check the satellite(s)  you want to update."},
         {"lbUpd", "Select the satellites to update."},
     };
-    for (const auto& t : cases) EXPECT_EQ(c.text(t.label), QString::fromUtf8(t.text)) << t.label;
+    for (const auto& t : cases)
+        EXPECT_EQ(c.text(t.label), QString::fromUtf8(t.text)) << t.label;
 
     EXPECT_EQ(c.text("noSuchLabel"), "noSuchLabel");
     EXPECT_FALSE(c.contains("noSuchLabel"));

@@ -14,14 +14,16 @@ const QByteArray kBom("\xEF\xBB\xBF");
 
 // A file in the builder's form around the given entry lines.
 QByteArray framed(const QByteArray& body, const QByteArray& eol = "\r\n") {
-    return "<Translation>" + eol + "<Form1>" + eol + body + "</Form1>" + eol + "</Translation>" + eol;
+    return "<Translation>" + eol + "<Form1>" + eol + body + "</Form1>" + eol + "</Translation>" +
+           eol;
 }
 
 QList<QByteArray> crlfLines(QByteArray bytes) {
     if (bytes.startsWith(kBom)) bytes.remove(0, 3);
     QList<QByteArray> lines = bytes.split('\n');
     lines.removeLast(); // after the final line end
-    for (QByteArray& l : lines) l.chop(1);
+    for (QByteArray& l : lines)
+        l.chop(1);
     return lines;
 }
 
@@ -47,7 +49,8 @@ TEST(BuiltInEnglish, FrameBomAndCrLf) {
     EXPECT_EQ(lines[lines.size() - 2], "</Form1>");
     EXPECT_EQ(lines.last(), "</Translation>");
     EXPECT_EQ(lines[2], "  <BtnCancelImport Caption=\"Close\"/>");
-    EXPECT_EQ(lines[lines.size() - 3], "  <BtnCancelUpd Hint=\"Cancel update or quit module...\"/>");
+    EXPECT_EQ(lines[lines.size() - 3],
+              "  <BtnCancelUpd Hint=\"Cancel update or quit module...\"/>");
 }
 
 TEST(BuiltInEnglish, EntriesInFileOrder) {
@@ -144,7 +147,8 @@ TEST(LanguageFileReader, EntryTexts) {
     for (const auto& c : cases) {
         const LanguageFile file = parsed(framed(QByteArray(c.line) + "\r\n"));
         ASSERT_EQ(file.entries.size(), 1) << c.line;
-        EXPECT_EQ(file.entries[0], (LanguageEntry{c.control, c.property, QString::fromUtf8(c.text)}))
+        EXPECT_EQ(file.entries[0],
+                  (LanguageEntry{c.control, c.property, QString::fromUtf8(c.text)}))
             << c.line;
     }
 }
@@ -155,7 +159,8 @@ TEST(LanguageFileReader, Encodings) {
     ASSERT_EQ(cp.entries.size(), 1);
     EXPECT_EQ(cp.entries[0].text, QString::fromUtf8("Café € “ok”"));
 
-    LanguageFile utf8 = parsed(kBom + framed(QString::fromUtf8("<a Caption=\"Café € Ω\"/>\r\n").toUtf8()));
+    LanguageFile utf8 =
+        parsed(kBom + framed(QString::fromUtf8("<a Caption=\"Café € Ω\"/>\r\n").toUtf8()));
     ASSERT_EQ(utf8.entries.size(), 1);
     EXPECT_EQ(utf8.entries[0].text, QString::fromUtf8("Café € Ω"));
 }
@@ -231,13 +236,15 @@ TEST(LanguageFileReader, ReadsFilesAndReportsFailures) {
         return f.fileName();
     };
     QString error;
-    std::optional<LanguageFile> english = readLanguageFile(write("English.xml", builtInEnglishFile()), &error);
+    std::optional<LanguageFile> english =
+        readLanguageFile(write("English.xml", builtInEnglishFile()), &error);
     ASSERT_TRUE(english.has_value()) << error.toStdString();
     EXPECT_EQ(english->entries.size(), 266);
 
     EXPECT_FALSE(readLanguageFile(dir.filePath("missing.xml"), &error).has_value());
     EXPECT_TRUE(error.contains("missing.xml")) << error.toStdString();
 
-    EXPECT_FALSE(readLanguageFile(write("bad.xml", framed("<a Caption=\"x\">\r\n")), &error).has_value());
+    EXPECT_FALSE(
+        readLanguageFile(write("bad.xml", framed("<a Caption=\"x\">\r\n")), &error).has_value());
     EXPECT_TRUE(error.contains("bad.xml") && error.contains("Line 3:")) << error.toStdString();
 }

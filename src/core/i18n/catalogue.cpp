@@ -36,7 +36,8 @@ QStringList sortedKeys(const QHash<QString, QString>& map) {
 
 Catalogue Catalogue::builtIn() {
     Catalogue c;
-    for (const auto& [label, text] : kOwnTexts) c.set(QString::fromLatin1(label), QString::fromUtf8(text));
+    for (const auto& [label, text] : kOwnTexts)
+        c.set(QString::fromLatin1(label), QString::fromUtf8(text));
     for (const auto& [control, hint] : kOwnHints)
         c.setHint(QString::fromLatin1(control), QString::fromUtf8(hint));
     for (const LanguageEntry& e : builtInEnglishEntries()) {
@@ -57,10 +58,16 @@ void Catalogue::apply(const LanguageFile& file) {
     }
 }
 
-QString Catalogue::text(const QString& label) const { return texts_.value(label, label); }
+QString Catalogue::text(const QString& label) const {
+    return texts_.value(label, label);
+}
 
-QStringList Catalogue::labels() const { return sortedKeys(texts_); }
+QStringList Catalogue::labels() const {
+    return sortedKeys(texts_);
+}
 
-QStringList Catalogue::hintControls() const { return sortedKeys(hints_); }
+QStringList Catalogue::hintControls() const {
+    return sortedKeys(hints_);
+}
 
 } // namespace teshhd::i18n

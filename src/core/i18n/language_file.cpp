@@ -19,7 +19,9 @@ const QString kTranslationClose = QStringLiteral("</Translation>");
 // Language files are a few dozen kilobytes; anything far larger is not one.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
 
 // Without a byte-order mark the file is in the single-byte code page.
 QString decode(const QByteArray& bytes) {
@@ -32,8 +34,10 @@ QString decode(const QByteArray& bytes) {
 QString stripped(const QString& line) {
     qsizetype begin = 0;
     qsizetype end = line.size();
-    while (begin < end && isBlank(line[begin])) ++begin;
-    while (end > begin && (isBlank(line[end - 1]) || line[end - 1] == u'\r')) --end;
+    while (begin < end && isBlank(line[begin]))
+        ++begin;
+    while (end > begin && (isBlank(line[end - 1]) || line[end - 1] == u'\r'))
+        --end;
     return line.mid(begin, end - begin);
 }
 
@@ -74,7 +78,8 @@ std::optional<LanguageEntry> parseEntry(const QString& line, QString* why) {
         return std::nullopt;
     }
     qsizetype propertyBegin = nameEnd;
-    while (propertyBegin < line.size() && isBlank(line[propertyBegin])) ++propertyBegin;
+    while (propertyBegin < line.size() && isBlank(line[propertyBegin]))
+        ++propertyBegin;
     const qsizetype equals = line.indexOf(u'=', propertyBegin);
     const QStringView property =
         equals < 0 ? QStringView() : QStringView(line).mid(propertyBegin, equals - propertyBegin);
@@ -92,7 +97,8 @@ std::optional<LanguageEntry> parseEntry(const QString& line, QString* why) {
         *why = QStringLiteral("an entry must end with '\"/>'");
         return std::nullopt;
     }
-    return LanguageEntry{control.toString(), property.toString(), line.mid(open + 1, close - open - 1)};
+    return LanguageEntry{control.toString(), property.toString(),
+                         line.mid(open + 1, close - open - 1)};
 }
 
 } // namespace
@@ -102,14 +108,17 @@ std::optional<LanguageFile> parseLanguageFile(const QByteArray& bytes, QString* 
     QString& message = error ? *error : ignored;
 
     QStringList lines = decode(bytes).split(u'\n');
-    for (QString& line : lines) line = stripped(line);
+    for (QString& line : lines)
+        line = stripped(line);
     const qsizetype count = lines.size();
     auto nextFilled = [&](qsizetype from) {
-        while (from < count && lines[from].isEmpty()) ++from;
+        while (from < count && lines[from].isEmpty())
+            ++from;
         return from;
     };
     auto previousFilled = [&](qsizetype from) {
-        while (from >= 0 && lines[from].isEmpty()) --from;
+        while (from >= 0 && lines[from].isEmpty())
+            --from;
         return from;
     };
 
@@ -135,9 +144,9 @@ std::optional<LanguageFile> parseLanguageFile(const QByteArray& bytes, QString* 
     }
     const qsizetype formClose = previousFilled(last - 1);
     if (formClose == form || lines[formClose] != kFormClose) {
-        message = atLine(formClose == form ? form + 1 : formClose,
-                         expected(kFormClose) + QStringLiteral(" before \"") + kTranslationClose +
-                             u'"');
+        message =
+            atLine(formClose == form ? form + 1 : formClose,
+                   expected(kFormClose) + QStringLiteral(" before \"") + kTranslationClose + u'"');
         return std::nullopt;
     }
 
