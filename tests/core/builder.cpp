@@ -1,6 +1,7 @@
 #include "core/builder.h"
 
 #include <QFile>
+#include <zlib.h>
 
 namespace teshhd::test {
 
@@ -124,6 +125,27 @@ void writeFile(const QString& path, const std::vector<uint8_t>& bytes) {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+}
+
+ChannelSpec channelSpec(const std::string& name, uint8_t serviceType, std::vector<uint16_t> cas,
+                        uint8_t minage) {
+    ChannelSpec spec;
+    spec.name = name;
+    spec.serviceType = serviceType;
+    spec.cas = std::move(cas);
+    spec.minage = minage;
+    return spec;
+}
+
+uint32_t payloadCrcOf(const std::vector<uint8_t>& file) {
+    if (file.size() < kHeaderSize) return 0;
+    return uint32_t(::crc32(0, file.data() + kHeaderSize, uInt(file.size() - kHeaderSize)));
+}
+
+void fixCrc(std::vector<uint8_t>& file) { bytes::wr32(file.data() + kHdrCrc, payloadCrcOf(file)); }
+
+void fillPattern(uint8_t* p, size_t n, uint8_t seed) {
+    for (size_t i = 0; i < n; ++i) p[i] = uint8_t(seed + 37 * i + (i >> 8));
 }
 
 } // namespace teshhd::test

@@ -45,4 +45,15 @@ class Builder {
 std::vector<uint8_t> readFile(const QString& path);
 void writeFile(const QString& path, const std::vector<uint8_t>& bytes);
 
+// A channel spec with the given name, service type, CAS ids and lock, the rest as default.
+ChannelSpec channelSpec(const std::string& name, uint8_t serviceType = 1, std::vector<uint16_t> cas = {},
+                        uint8_t minage = 0);
+
+// zlib's CRC-32 of the payload of a container file (everything behind the header).
+uint32_t payloadCrcOf(const std::vector<uint8_t>& file);
+// Writes a new CRC of the payload into the header of a container file.
+void fixCrc(std::vector<uint8_t>& file);
+// Fills n bytes at p with a pattern that changes from byte to byte.
+void fillPattern(uint8_t* p, size_t n, uint8_t seed = 0x5A);
+
 } // namespace teshhd::test

@@ -177,8 +177,17 @@ template <typename B> class ChannelT : public RecordBase<B> {
     // Language n (1 or 2): letters read from the highest offset down, trimmed, upper-cased.
     std::string languageCode(int n) const;
     // Stores the first letter at the highest offset; an empty code stores 0xFF in all three.
+    // Defined here: clang does not match an out-of-line definition of a constrained member.
     void setLanguageCode(int n, std::string_view code) const
-        requires Mutable;
+        requires Mutable
+    {
+        uint8_t* p = p_ + langOffset(n);
+        if (code.empty()) {
+            p[0] = p[1] = p[2] = 0xFF;
+            return;
+        }
+        for (int i = 0; i < 3; ++i) p[2 - i] = i < int(code.size()) ? uint8_t(code[i]) : 0;
+    }
 
     bool isRadio() const { return serviceType() == 2 || serviceType() == 10; }
     // In use: isUsed non-zero and both references 0 or more.
@@ -237,18 +246,6 @@ template <typename B> std::string ChannelT<B>::languageCode(int n) const {
     for (char& c : code)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return code;
-}
-
-template <typename B>
-void ChannelT<B>::setLanguageCode(int n, std::string_view code) const
-    requires Mutable
-{
-    size_t off = langOffset(n);
-    if (code.empty()) {
-        p_[off] = p_[off + 1] = p_[off + 2] = 0xFF;
-        return;
-    }
-    for (int i = 0; i < 3; ++i) p_[off + 2 - i] = i < int(code.size()) ? uint8_t(code[i]) : 0;
 }
 
 using Satellite = SatelliteT<uint8_t>;

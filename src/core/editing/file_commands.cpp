@@ -46,7 +46,11 @@ std::optional<Refusal> openContainer(Document& doc, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return Refusal{"Error : Don't open this file.\n", "Error file"};
-    if (auto refused = loadInto(doc, file)) return refused;
+    return openContainer(doc, file, path);
+}
+
+std::optional<Refusal> openContainer(Document& doc, QIODevice& dev, const QString& path) {
+    if (auto refused = loadInto(doc, dev)) return refused;
     doc.filePath = path;
     doc.isNew = false;
     finishLoad(doc);
@@ -73,22 +77,47 @@ std::optional<Refusal> newFile(Document& doc, int option) {
     return std::nullopt;
 }
 
-SaveOutcome saveContainer(Document& doc, const QString& path) {
-    if (!doc.loaded || doc.db.satCount() < 1) return {SaveStatus::NoData, {}};
+namespace {
+
+bool canSave(const Document& doc) { return doc.loaded && doc.db.satCount() >= 1; }
+
+// The save's steps before writing: rebuild with the status reset, favourite write-back and
+// the fresh header with its CRC.
+HeaderBytes prepareSave(Document& doc) {
     try {
         rebuildWithStatusReset(doc.db, doc.table);
     } catch (...) {
         // The request is lowered by rebuildWithStatusReset; the save goes on.
     }
     SaveFav(doc.db, doc.favViews, true);
-    HeaderBytes header = buildHeader(doc.db, doc.header.words, doc.modelText);
-    QString error;
-    if (!saveContainerFile(path, header, doc.db, &error)) return {SaveStatus::Failed, error};
+    return buildHeader(doc.db, doc.header.words, doc.modelText);
+}
+
+void noteSaved(Document& doc, const HeaderBytes& header) {
     doc.header.header = header;
     doc.modelText = modelTextOf(headerModel(header));
+    doc.modified = false;
+}
+
+} // namespace
+
+SaveOutcome saveContainer(Document& doc, const QString& path) {
+    if (!canSave(doc)) return {SaveStatus::NoData, {}};
+    HeaderBytes header = prepareSave(doc);
+    QString error;
+    if (!saveContainerFile(path, header, doc.db, &error)) return {SaveStatus::Failed, error};
+    noteSaved(doc, header);
     doc.filePath = path;
     doc.isNew = false;
-    doc.modified = false;
+    return {SaveStatus::Saved, {}};
+}
+
+SaveOutcome saveContainer(Document& doc, QIODevice& dev) {
+    if (!canSave(doc)) return {SaveStatus::NoData, {}};
+    HeaderBytes header = prepareSave(doc);
+    QString error;
+    if (!writeContainer(dev, header, doc.db, &error)) return {SaveStatus::Failed, error};
+    noteSaved(doc, header);
     return {SaveStatus::Saved, {}};
 }
 

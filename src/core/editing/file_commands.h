@@ -11,6 +11,8 @@ namespace teshhd {
 // "Open ZCL File": reads the file into a staging copy and replaces the open database only
 // when every check passed; a refusal leaves the document exactly as it was.
 std::optional<Refusal> openContainer(Document& doc, const QString& path);
+// The same load from a device already open for reading; `path` is what the title shows.
+std::optional<Refusal> openContainer(Document& doc, QIODevice& dev, const QString& path);
 
 // "New empty file" with option 0 (older satellite names), 1 (updated names) or
 // 2 (no satellites): loads the built-in template through the same path as a file.
@@ -25,6 +27,8 @@ struct SaveOutcome {
 // "Save as ZCL File" to `path` (the overwrite question is the caller's): rebuild with the
 // status reset, favourite write-back, fresh header and CRC, atomic write.
 SaveOutcome saveContainer(Document& doc, const QString& path);
+// The same save into a device already open for writing (the file path is left as it was).
+SaveOutcome saveContainer(Document& doc, QIODevice& dev);
 
 // "TESH HD v4.08 - File: <path> - (Model: ...)" with the caption of opd0_0 or opd0_1 given.
 QString windowTitle(const Document& doc, const QString& fileCaption, const QString& newCaption);
