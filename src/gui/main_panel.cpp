@@ -1,11 +1,13 @@
 #include "main_panel.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace teshhd::gui {
 
@@ -81,7 +83,6 @@ MainPanel::MainPanel(QWidget* parent) : QWidget(parent) {
 
     pgChan_ = new QTabWidget(centre);
     pgChan_->setObjectName(QStringLiteral("pgChan"));
-    pgChan_->setDocumentMode(true);
     pgChan_->addTab(page(QStringLiteral("tbc1"), pgChan_),
                     QStringLiteral(" TV Channels + Radio Channels "));
     pgChan_->addTab(page(QStringLiteral("tbc2"), pgChan_), QStringLiteral(" TV Channels "));
@@ -121,9 +122,12 @@ void MainPanel::buildLeft(QWidget* host, QVBoxLayout* layout) {
 QWidget* MainPanel::buildModeBar() {
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("panModes"));
-    auto* layout = new QHBoxLayout(bar);
+    // Two rows, so that the bar never forces the window wider than a small screen.
+    auto* layout = new QGridLayout(bar);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
+    const int perRow = (int(std::size(kModeButtons)) + 1) / 2;
+    int index = 0;
     modes_.setExclusive(true);
     for (const ModeButton& m : kModeButtons) {
         auto* b = new QToolButton(bar);
@@ -133,10 +137,11 @@ QWidget* MainPanel::buildModeBar() {
         b->setCheckable(true);
         b->setAutoRaise(true);
         b->setProperty("tag", m.mode);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         modes_.addButton(b, m.mode);
-        layout->addWidget(b);
+        layout->addWidget(b, index / perRow, index % perRow);
+        ++index;
     }
-    layout->addStretch(1);
     setModeButton(100);
     return bar;
 }
