@@ -60,6 +60,7 @@ class Builder {
         ChannelBuckets buckets(db_);
         if (mode_ == 100) {
             Group& g = addGroup("Global list - All satellites");
+            g.rows.reserve(buckets.all.size()); // one allocation: growing a large list costs more
             for (int c : buckets.all) {
                 ConstChannel ch = std::as_const(db_).channel(c);
                 if (passesPage(view_.page, ch) && hasRowReferences(db_, c)) addRow(g, ch.satId(), c);
@@ -68,7 +69,8 @@ class Builder {
         }
         createGroups();
         for (int k : satelliteRange()) {
-            if (mode_ == 0 || mode_ == 3) addGroup(text::cp1252ToUtf8(db_.satellite(k).name()));
+            if (mode_ == 0 || mode_ == 3)
+                addGroup(text::cp1252ToUtf8(db_.satellite(k).name())).rows.reserve(buckets.bySatellite[size_t(k)].size());
             for (int c : buckets.bySatellite[size_t(k)]) visit(k, c);
         }
         return finish(true);
@@ -231,6 +233,7 @@ class Builder {
         for (int n = 0; n < layout::kFavouriteLists; ++n) {
             ConstChannelList list = std::as_const(db_).favourite(n);
             Group& g = addGroup("Fav " + std::to_string(n + 1) + ":  [" + text::cp1252ToUtf8(list.title()) + "]");
+            g.rows.reserve(size_t(list.usedCount()));
             for (int i = 0, count = list.usedCount(); i < count; ++i) {
                 int c = list.entry(i);
                 if (hasRowReferences(db_, c)) addRow(g, db_.channel(c).satId(), c);

@@ -68,6 +68,7 @@ MainList BtnOkMultiClick(Document& doc, const MultiChoice& choice) {
         }
         out.groups.push_back(Group{name, {}});
         Group& g = out.groups.back();
+        g.rows.reserve(buckets.bySatellite[size_t(k)].size() * choice.languages.size());
         for (const std::string& language : choice.languages) {
             const bool all = language == "<ALL>";
             for (int c : buckets.bySatellite[size_t(k)]) {

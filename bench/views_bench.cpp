@@ -1,0 +1,146 @@
+// Main list rebuilds on a full database, each mode against formatting the rows' texts once.
+#include "core/builder.h"
+#include "editing/document.h"
+#include "views/main_list.h"
+#include "views/multi_choice.h"
+#include "views/working_lists.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace teshhd;
+
+namespace {
+
+// 80 satellites of 200 transponders, 10,000 channels, ten full favourite lists.
+Document& fullDocument() {
+    static Document doc = [] {
+        test::Builder b;
+        for (int k = 0; k < 80; ++k) {
+            b.addSatellite("Satellite " + std::to_string(k), 10 * k + (k % 3), k % 3);
+            for (int t = 0; t < 200; ++t)
+                b.addTransponder(k, 10700000 + 10000u * uint32_t(t), uint32_t(t % 4), 22000, uint32_t(t % 13));
+        }
+        const char* langs[] = {"ENG", "FRE", "GER", "ITA", "SPA", "XYZ"};
+        const uint8_t types[] = {1, 1, 1, 17, 22, 25, 2, 10, 12, 16, 99};
+        for (int c = 0; c < 10000; ++c) {
+            test::ChannelSpec s;
+            s.name = (c % 7 == 0 ? "Channel with a longer name " : "Ch ") + std::to_string(c);
+            s.provider = "Provider " + std::to_string(c % 50);
+            s.serviceId = uint16_t(c);
+            s.serviceType = types[c % 11];
+            if (c % 2) s.cas.push_back(uint16_t(0x0100 + 0x0100 * (c % 9)));
+            if (c % 5 == 0) s.cas.push_back(0x0500);
+            s.lang = langs[c % 6];
+            s.minage = c % 13 == 0 ? 255 : 0;
+            b.addChannel(c % 80, (c / 80) % 200, s, c);
+        }
+        for (int n = 0; n < 10; ++n) {
+            std::vector<int16_t> entries;
+            for (int i = 0; i < 500; ++i) entries.push_back(int16_t((n * 997 + i * 19) % 10000));
+            b.setFavourites(n, entries);
+        }
+        Document d;
+        d.db = b.db;
+        d.loaded = true;
+        FillFav(d.db, d.favViews);
+        for (int k = 0; k < 80; ++k) d.multiChoice.satellites.push_back(k);
+        d.multiChoice.languages = {"<ALL>"};
+        d.multiChoice.casType = 2;
+        d.multiChoice.casSystems = FillCAS(d.db);
+        return d;
+    }();
+    return doc;
+}
+
+// The floor: the 15 column texts of 10,000 rows formatted once with snprintf into strings.
+void Baseline(benchmark::State& state) {
+    const Database& db = fullDocument().db;
+    for (auto _ : state) {
+        std::vector<std::array<std::string, 15>> rows;
+        rows.reserve(10000);
+        char buf[64];
+        for (int c = 0; c < 10000; ++c) {
+            ConstChannel ch = db.channel(c);
+            ConstTransponder tp = db.transponder(ch.satId(), ch.tpIndex());
+            auto& r = rows.emplace_back();
+            std::snprintf(buf, sizeof buf, "%04d", c);
+            r[0] = buf;
+            r[1] = ch.crypted() ? "$" : " ";
+            r[2] = ch.minage() ? "*" : " ";
+            r[3] = ch.servicename();
+            r[4] = ch.provider();
+            std::snprintf(buf, sizeof buf, "%05u-%c-%05u %s (%c)", tp.frequency() / 1000, 'H', unsigned(tp.symbolRate()),
+                          "5/6", 'E');
+            r[5] = buf;
+            std::snprintf(buf, sizeof buf, "%04X", unsigned(ch.serviceId()));
+            r[6] = buf;
+            std::snprintf(buf, sizeof buf, "%04X", unsigned(ch.audiopid()));
+            r[7] = buf;
+            std::snprintf(buf, sizeof buf, "%04X", unsigned(ch.videopid()));
+            r[8] = buf;
+            std::snprintf(buf, sizeof buf, "%04X", unsigned(ch.txtpid()));
+            r[9] = buf;
+            std::snprintf(buf, sizeof buf, "%d", 1);
+            r[10] = buf;
+            r[11] = db.satellite(ch.satId()).name();
+            r[12] = ch.isRadio() ? "RA" : "TV";
+            r[13] = "0";
+            std::snprintf(buf, sizeof buf, "%d", int(ch.tpIndex()));
+            r[14] = buf;
+        }
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(Baseline)->Unit(benchmark::kMillisecond);
+
+void Mode(benchmark::State& state) {
+    Document& doc = fullDocument();
+    doc.view.searchText = "CH";
+    doc.view.searchRule = 0;
+    const int mode = int(state.range(0));
+    for (auto _ : state) {
+        MainList list = UpdateMainList(doc, mode);
+        benchmark::DoNotOptimize(list.groups.data());
+        state.counters["rows"] = double(list.rowCount());
+    }
+}
+BENCHMARK(Mode)
+    ->Arg(100)->Arg(0)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Arg(9)->Arg(10)->Arg(11)->Arg(12)
+    ->Arg(14)->Arg(15)
+    ->Unit(benchmark::kMillisecond);
+
+// Prints every run as usual, then each mode's time as a ratio of the baseline.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto base = times_.find("Baseline");
+        if (base == times_.end()) return;
+        std::printf("\nRatio to the baseline (goal: at most 2.0)\n");
+        for (const auto& [name, t] : times_)
+            if (name != "Baseline") std::printf("  %-12s %5.2f\n", name.c_str(), t / base->second);
+    }
+
+  private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
