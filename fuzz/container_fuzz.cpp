@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.close();
     out.open(QIODevice::ReadOnly);
     Document again;
-    require(!openContainer(again, out, QStringLiteral("saved.zcl")), "the saved file loads");
-    require(again.header.crcOk, "the saved CRC matches");
+    require(!openContainer(again, out, QStringLiteral("saved.zcl"), CrcCheck::Verify), "the saved file loads");
+    require(again.header.crcOk == true, "the saved CRC matches");
     require(again.header.model == "ZEROZ-VI100" || again.header.model == "ZEROZ-DU200", "saved model");
     return 0;
 }

@@ -50,7 +50,7 @@ int save(Document& doc, const QString& out) {
 int info(const QStringList& a) {
     if (a.size() != 1) return usage();
     Document doc;
-    if (auto r = openContainer(doc, a[0])) return refuse(*r);
+    if (auto r = openContainer(doc, a[0], CrcCheck::Verify)) return refuse(*r);
     const Database& db = doc.db;
     QJsonArray favs;
     for (int n = 0; n < layout::kFavouriteLists; ++n) favs.append(int(db.favourite(n).count()));
@@ -61,7 +61,7 @@ int info(const QStringList& a) {
     o["tv"] = int(db.tvList().count());
     o["radio"] = int(db.radioList().count());
     o["favourites"] = favs;
-    o["crc_ok"] = doc.header.crcOk;
+    o["crc_ok"] = doc.header.crcOk.value_or(false);
     printOut(QJsonDocument(o).toJson(QJsonDocument::Compact) + "\n");
     return 0;
 }

@@ -32,11 +32,12 @@ Builder smallDatabase() {
     return b;
 }
 
-std::optional<Refusal> loadBytes(Document& doc, const std::vector<uint8_t>& file) {
+std::optional<Refusal> loadBytes(Document& doc, const std::vector<uint8_t>& file,
+                                 CrcCheck crc = CrcCheck::Verify) {
     QByteArray data(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    return openContainer(doc, buffer, QStringLiteral("memory.zcl"));
+    return openContainer(doc, buffer, QStringLiteral("memory.zcl"), crc);
 }
 
 std::vector<uint8_t> saveBytes(Document& doc) {
@@ -158,7 +159,7 @@ TEST(Load, BytesBehindTheContainerAreIgnored) {
     file.resize(file.size() + 100, 0xEE);
     Document doc;
     EXPECT_FALSE(loadBytes(doc, file));
-    EXPECT_TRUE(doc.header.crcOk);
+    EXPECT_EQ(doc.header.crcOk, true);
 }
 
 TEST(Save, MirtLoadsAndSavesAsDrav) {
@@ -177,12 +178,15 @@ TEST(Save, WrongCrcLoadsAndTheSaveWritesTheRightOne) {
     std::vector<uint8_t> file = smallDatabase().file();
     Document good;
     ASSERT_FALSE(loadBytes(good, file));
-    EXPECT_TRUE(good.header.crcOk);
+    EXPECT_EQ(good.header.crcOk, true);
+    Document unchecked;
+    ASSERT_FALSE(loadBytes(unchecked, file, CrcCheck::Skip));
+    EXPECT_FALSE(unchecked.header.crcOk.has_value());
 
     bytes::wr32(&file[kHdrCrc], bytes::rd32(&file[kHdrCrc]) ^ 0x10);
     Document doc;
     ASSERT_FALSE(loadBytes(doc, file));
-    EXPECT_FALSE(doc.header.crcOk);
+    EXPECT_EQ(doc.header.crcOk, false);
     std::vector<uint8_t> saved = saveBytes(doc);
     ASSERT_EQ(saved.size(), kFileSize);
     EXPECT_EQ(bytes::rd32(&saved[kHdrCrc]), test::payloadCrcOf(saved));

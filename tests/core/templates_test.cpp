@@ -20,7 +20,7 @@ Database loadTemplate(int which, HeaderInfo* info = nullptr) {
     buffer.open(QIODevice::ReadOnly);
     Database db;
     HeaderInfo local;
-    EXPECT_FALSE(readContainer(buffer, db, info ? *info : local));
+    EXPECT_FALSE(readContainer(buffer, db, info ? *info : local, CrcCheck::Verify));
     return db;
 }
 
@@ -68,7 +68,7 @@ void expectLnb(const Database& db, int k, bool singleTuner, bool port1 = true) {
 TEST(Template, OlderNames) {
     HeaderInfo info;
     Database db = loadTemplate(0, &info);
-    EXPECT_TRUE(info.crcOk);
+    EXPECT_EQ(info.crcOk, true);
     EXPECT_EQ(info.model, "ZEROZ-VI100");
     EXPECT_EQ(info.words[0], 0xA1A1);
     EXPECT_EQ(info.words[1], 0x00A1);

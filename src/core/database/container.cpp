@@ -13,7 +13,7 @@ namespace {
 
 Refusal refusal(const char* message, const char* title) { return Refusal{message, title}; }
 
-// Reads up to n bytes; returns how many arrived.
+// Reads up to n bytes and zero-fills what did not arrive; returns how many arrived.
 qint64 readSome(QIODevice& dev, uint8_t* dst, qint64 n) {
     qint64 total = 0;
     while (total < n) {
@@ -21,6 +21,7 @@ qint64 readSome(QIODevice& dev, uint8_t* dst, qint64 n) {
         if (got <= 0) break;
         total += got;
     }
+    if (total < n) std::memset(dst + total, 0, size_t(n - total));
     return total;
 }
 
@@ -35,8 +36,9 @@ uint32_t crcOf(const std::vector<uint8_t>& s, uint32_t crc) {
 
 } // namespace
 
-std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderInfo& info) {
-    info.header.fill(0);
+std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderInfo& info,
+                                     CrcCheck crc) {
+    info.crcOk.reset();
     readSome(dev, info.header.data(), kHeaderSize);
     const uint8_t* h = info.header.data();
     if (std::memcmp(h, "DRAV", 4) != 0 && std::memcmp(h, "MIRT", 4) != 0)
@@ -47,13 +49,11 @@ std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderIn
         return refusal("Error ??? : ....\n", "Unknown error");
 
     auto& sat = staging.satSection();
-    std::fill(sat.begin(), sat.end(), 0);
     if (readSome(dev, sat.data(), kSatSectionSize) < qint64(kSatSectionSize))
         return refusal("Bad signature of the data.\n", "Erreur fichier");
     if (!sectionSigned(sat, kSatMagic)) return refusal("Bad signature of the data.\n", "File Error");
 
     auto& tp = staging.tpSection();
-    std::fill(tp.begin(), tp.end(), 0);
     if (readSome(dev, tp.data(), kTpSectionSize) < qint64(kTpSectionSize))
         return refusal("Transponder data corrupted.\n", "Erreur fichier");
     if (!sectionSigned(tp, kTpMagic))
@@ -61,22 +61,22 @@ std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderIn
 
     // A short channel section is refused too: nothing of an earlier database may fill it.
     auto& ch = staging.chSection();
-    std::fill(ch.begin(), ch.end(), 0);
     if (readSome(dev, ch.data(), kChSectionSize) < qint64(kChSectionSize) ||
         !sectionSigned(ch, kChMagic))
         return refusal("Wrong version of the database of the channels\n", "File Error");
 
     for (int i = 0; i < 3; ++i) info.words[i] = bytes::rd16(h + kHdrWords + 2 * i);
     info.model = headerModel(info.header);
-    info.crcOk = bytes::rd32(h + kHdrCrc) == payloadCrc(staging);
+    if (crc == CrcCheck::Verify) info.crcOk = bytes::rd32(h + kHdrCrc) == payloadCrc(staging);
     return std::nullopt;
 }
 
-std::optional<Refusal> readContainerFile(const QString& path, Database& staging, HeaderInfo& info) {
+std::optional<Refusal> readContainerFile(const QString& path, Database& staging, HeaderInfo& info,
+                                         CrcCheck crc) {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return refusal("Error : Don't open this file.\n", "Error file");
-    return readContainer(file, staging, info);
+    return readContainer(file, staging, info, crc);
 }
 
 uint32_t payloadCrc(const Database& db) {

@@ -25,14 +25,20 @@ struct HeaderInfo {
     HeaderBytes header{};
     uint16_t words[3] = {0xA1A1, 0x00A1, 0x00A1};
     std::string model; // the header's model string
-    bool crcOk = false;
+    // Whether the header's CRC matched the payload as read; set only when asked for, since
+    // the load itself does not check it and the CRC costs more than the read.
+    std::optional<bool> crcOk;
 };
+
+enum class CrcCheck { Skip, Verify };
 
 // Reads a container into `staging` (a scratch database) and fills `info`. The caller
 // replaces its open database with `staging` only when this returns no refusal.
-std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderInfo& info);
+std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderInfo& info,
+                                     CrcCheck crc = CrcCheck::Skip);
 // Opens the file for reading and writing (as the receiver's tools expect) and reads it.
-std::optional<Refusal> readContainerFile(const QString& path, Database& staging, HeaderInfo& info);
+std::optional<Refusal> readContainerFile(const QString& path, Database& staging, HeaderInfo& info,
+                                         CrcCheck crc = CrcCheck::Skip);
 
 // CRC-32 (zlib) of the three sections in file order.
 uint32_t payloadCrc(const Database& db);

@@ -13,10 +13,10 @@ namespace {
 std::string modelTextOf(const std::string& model) { return "(Model: " + model + ")"; }
 
 // Loads from a device into a staging database and commits it into the document.
-std::optional<Refusal> loadInto(Document& doc, QIODevice& dev) {
+std::optional<Refusal> loadInto(Document& doc, QIODevice& dev, CrcCheck crc = CrcCheck::Skip) {
     Database staging;
     HeaderInfo info;
-    if (auto refused = readContainer(dev, staging, info)) return refused;
+    if (auto refused = readContainer(dev, staging, info, crc)) return refused;
     doc.db = std::move(staging);
     doc.header = info;
     doc.loaded = true;
@@ -42,15 +42,15 @@ void finishLoad(Document& doc) {
 
 } // namespace
 
-std::optional<Refusal> openContainer(Document& doc, const QString& path) {
+std::optional<Refusal> openContainer(Document& doc, const QString& path, CrcCheck crc) {
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return Refusal{"Error : Don't open this file.\n", "Error file"};
-    return openContainer(doc, file, path);
+    return openContainer(doc, file, path, crc);
 }
 
-std::optional<Refusal> openContainer(Document& doc, QIODevice& dev, const QString& path) {
-    if (auto refused = loadInto(doc, dev)) return refused;
+std::optional<Refusal> openContainer(Document& doc, QIODevice& dev, const QString& path, CrcCheck crc) {
+    if (auto refused = loadInto(doc, dev, crc)) return refused;
     doc.filePath = path;
     doc.isNew = false;
     finishLoad(doc);

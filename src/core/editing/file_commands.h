@@ -10,9 +10,11 @@ namespace teshhd {
 
 // "Open ZCL File": reads the file into a staging copy and replaces the open database only
 // when every check passed; a refusal leaves the document exactly as it was.
-std::optional<Refusal> openContainer(Document& doc, const QString& path);
+// With CrcCheck::Verify the header's CRC is compared with the payload as read (doc.header.crcOk).
+std::optional<Refusal> openContainer(Document& doc, const QString& path, CrcCheck crc = CrcCheck::Skip);
 // The same load from a device already open for reading; `path` is what the title shows.
-std::optional<Refusal> openContainer(Document& doc, QIODevice& dev, const QString& path);
+std::optional<Refusal> openContainer(Document& doc, QIODevice& dev, const QString& path,
+                                     CrcCheck crc = CrcCheck::Skip);
 
 // "New empty file" with option 0 (older satellite names), 1 (updated names) or
 // 2 (no satellites): loads the built-in template through the same path as a file.

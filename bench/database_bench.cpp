@@ -1,0 +1,198 @@
+// Load with rebuild and save of a full database, each against a baseline from the same run:
+// a raw read of the file, and a copy of the payload with its CRC-32.
+#include "core/builder.h"
+#include "editing/file_commands.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+using namespace teshhd;
+using namespace teshhd::layout;
+
+namespace {
+
+// 80 satellites with 200 transponders each and 10,000 channels, a tenth of them radio and a
+// third scrambled, favourite lists partly filled.
+test::Builder fullDatabase() {
+    test::Builder b;
+    for (int k = 0; k < kMaxSatellites; ++k) {
+        b.addSatellite("Satellite " + std::to_string(k), 10 * k, 2);
+        for (int t = 0; t < kMaxTransponders; ++t) b.addTransponder(k, 10700000 + 1000 * uint32_t(t));
+    }
+    for (int c = 0; c < kMaxChannels; ++c) {
+        std::vector<uint16_t> cas;
+        if (c % 3 == 0) cas = {0x0500, 0x0100};
+        b.addChannel(c % kMaxSatellites, c % kMaxTransponders,
+                     test::channelSpec("Channel " + std::to_string(c), c % 10 == 0 ? 2 : 1, cas), c);
+    }
+    for (int n = 0; n < kFavouriteLists; ++n) {
+        std::vector<int16_t> fav;
+        for (int i = 0; i < 50 * (n + 1); ++i) fav.push_back(int16_t((i * 37 + n) % kMaxChannels));
+        b.setFavourites(n, fav);
+    }
+    return b;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString path;
+    std::vector<uint8_t> payload;
+    Fixture() {
+        test::Builder b = fullDatabase();
+        std::vector<uint8_t> file = b.file();
+        path = b.write(dir.path(), "full.zcl");
+        payload.assign(file.begin() + kHeaderSize, file.end());
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void BM_RawRead(benchmark::State& state) {
+    for (auto _ : state) {
+        QFile file(fixture().path);
+        file.open(QIODevice::ReadOnly);
+        QByteArray bytes = file.readAll();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+// The load as the database sees it: the checked read into a staging copy and the rebuild
+// with its favourite recount.
+void BM_LoadAndRebuild(benchmark::State& state) {
+    for (auto _ : state) {
+        Database staging;
+        HeaderInfo info;
+        if (readContainerFile(fixture().path, staging, info)) state.SkipWithError("load refused");
+        ChannelTableState table;
+        VerifyIntegrity(staging, table);
+        benchmark::DoNotOptimize(staging.channelCount());
+    }
+}
+
+// The editor's whole open: the load, the rebuild and the views built after it.
+void BM_OpenContainer(benchmark::State& state) {
+    Document doc;
+    for (auto _ : state) {
+        auto refused = openContainer(doc, fixture().path);
+        if (refused) state.SkipWithError(refused->message.c_str());
+        benchmark::DoNotOptimize(doc.db.channelCount());
+    }
+}
+
+// Parts of the load, to see where its time goes.
+void BM_PartRead(benchmark::State& state) {
+    for (auto _ : state) {
+        Database staging;
+        HeaderInfo info;
+        QFile file(fixture().path);
+        file.open(QIODevice::ReadOnly);
+        readContainer(file, staging, info);
+        benchmark::DoNotOptimize(staging.channelCount());
+    }
+}
+void BM_PartRebuild(benchmark::State& state) {
+    Database db;
+    HeaderInfo info;
+    readContainerFile(fixture().path, db, info);
+    for (auto _ : state) {
+        ChannelTableState table;
+        VerifyIntegrity(db, table);
+        benchmark::DoNotOptimize(db.channelCount());
+    }
+}
+void BM_PartCrc(benchmark::State& state) {
+    const std::vector<uint8_t>& payload = fixture().payload;
+    for (auto _ : state) benchmark::DoNotOptimize(::crc32(0, payload.data(), uInt(payload.size())));
+}
+
+void BM_CopyAndCrc(benchmark::State& state) {
+    const std::vector<uint8_t>& payload = fixture().payload;
+    std::vector<uint8_t> copy(payload.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), payload.data(), payload.size());
+        uLong crc = ::crc32(0, copy.data(), uInt(copy.size()));
+        benchmark::DoNotOptimize(crc);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_SaveToMemory(benchmark::State& state) {
+    Document doc;
+    if (openContainer(doc, fixture().path)) state.SkipWithError("load refused");
+    QByteArray out;
+    out.reserve(qsizetype(kFileSize));
+    for (auto _ : state) {
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        if (saveContainer(doc, buffer).status != SaveStatus::Saved) state.SkipWithError("save failed");
+    }
+}
+
+void BM_Save(benchmark::State& state) {
+    Document doc;
+    if (openContainer(doc, fixture().path)) state.SkipWithError("load refused");
+    const QString out = fixture().dir.path() + "/saved.zcl";
+    for (auto _ : state) {
+        if (saveContainer(doc, out).status != SaveStatus::Saved) state.SkipWithError("save failed");
+    }
+}
+
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenContainer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartCrc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyAndCrc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+// Prints each figure as it runs and keeps the real times for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const struct {
+        const char* figure;
+        const char* baseline;
+        double goal;
+    } ratios[] = {{"BM_LoadAndRebuild", "BM_RawRead", 3.0},
+                  {"BM_OpenContainer", "BM_RawRead", 0},
+                  {"BM_Save", "BM_CopyAndCrc", 2.0},
+                  {"BM_SaveToMemory", "BM_CopyAndCrc", 2.0}};
+    for (const auto& r : ratios) {
+        auto f = reporter.times.find(r.figure);
+        auto b = reporter.times.find(r.baseline);
+        if (f == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
+        const double ratio = f->second / b->second;
+        std::printf("%-18s %9.3f ms  vs %-14s %9.3f ms  ratio %6.2f", r.figure, f->second, r.baseline,
+                    b->second, ratio);
+        if (r.goal > 0) std::printf("  (goal %.0fx: %s)", r.goal, ratio <= r.goal ? "met" : "NOT met");
+        std::printf("\n");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
