@@ -1,6 +1,7 @@
 // Start-up: folders, settings file, built-in language file, skins and the exit question.
 #include "window_fixture.h"
 
+#include "about_box.h"
 #include "app_settings.h"
 #include "skins.h"
 
@@ -23,6 +24,7 @@ class StartupTest : public QObject {
     void unusableProgramFolderIsRefused();
     void unwritableSettingsFileWarnsAndGoesOn();
     void exitQuestionDecidesWhetherTheWindowCloses();
+    void aboutBoxClosesOnEscapeAndOnItsPicture();
 };
 
 void StartupTest::firstStartCreatesFoldersLanguageFileAndSettings() {
@@ -178,6 +180,24 @@ void StartupTest::exitQuestionDecidesWhetherTheWindowCloses() {
     QVERIFY(!w->isVisible());
     QCOMPARE(f.setting("Skin/Skin"), QString("#1"));
     QCOMPARE(f.setting("Section/Lang"), f.folders.languageDir + "/English.xml");
+}
+
+void StartupTest::aboutBoxClosesOnEscapeAndOnItsPicture() {
+    WindowFixture f;
+    QVERIFY(f.start());
+    f.trigger("menu02");
+    auto* about = f.find<gui::AboutBox>("AboutBox");
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    QVERIFY(about->isModal());
+    QCOMPARE(about->windowTitle(), QString("About TESH HD v4.08"));
+    QTest::keyClick(about, Qt::Key_Escape);
+    QVERIFY(!about->isVisible());
+
+    f.trigger("menu02");
+    QVERIFY(about->isVisible());
+    QTest::mouseClick(about->findChild<gui::AboutPicture*>(), Qt::LeftButton);
+    QVERIFY(!about->isVisible());
 }
 
 QTEST_MAIN(StartupTest)
