@@ -71,7 +71,6 @@ bool applySkin(int skin) {
         qApp->setStyle(QStringLiteral("Fusion"));
     qApp->setPalette(paletteOf(coloursOf(skin)));
     qApp->setStyleSheet(styleSheetOf(skin));
-    qApp->setProperty("tesh.skin", skin);
     return true;
 }
 
