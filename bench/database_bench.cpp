@@ -19,34 +19,12 @@ using namespace teshhd::layout;
 
 namespace {
 
-// 80 satellites with 200 transponders each and 10,000 channels, a tenth of them radio and a
-// third scrambled, favourite lists partly filled.
-test::Builder fullDatabase() {
-    test::Builder b;
-    for (int k = 0; k < kMaxSatellites; ++k) {
-        b.addSatellite("Satellite " + std::to_string(k), 10 * k, 2);
-        for (int t = 0; t < kMaxTransponders; ++t) b.addTransponder(k, 10700000 + 1000 * uint32_t(t));
-    }
-    for (int c = 0; c < kMaxChannels; ++c) {
-        std::vector<uint16_t> cas;
-        if (c % 3 == 0) cas = {0x0500, 0x0100};
-        b.addChannel(c % kMaxSatellites, c % kMaxTransponders,
-                     test::channelSpec("Channel " + std::to_string(c), c % 10 == 0 ? 2 : 1, cas), c);
-    }
-    for (int n = 0; n < kFavouriteLists; ++n) {
-        std::vector<int16_t> fav;
-        for (int i = 0; i < 50 * (n + 1); ++i) fav.push_back(int16_t((i * 37 + n) % kMaxChannels));
-        b.setFavourites(n, fav);
-    }
-    return b;
-}
-
 struct Fixture {
     QTemporaryDir dir;
     QString path;
     std::vector<uint8_t> payload;
     Fixture() {
-        test::Builder b = fullDatabase();
+        test::Builder b = test::fullDatabase();
         std::vector<uint8_t> file = b.file();
         path = b.write(dir.path(), "full.zcl");
         payload.assign(file.begin() + kHeaderSize, file.end());

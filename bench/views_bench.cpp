@@ -20,31 +20,7 @@ namespace {
 // 80 satellites of 200 transponders, 10,000 channels, ten full favourite lists.
 Document& fullDocument() {
     static Document doc = [] {
-        test::Builder b;
-        for (int k = 0; k < 80; ++k) {
-            b.addSatellite("Satellite " + std::to_string(k), 10 * k + (k % 3), k % 3);
-            for (int t = 0; t < 200; ++t)
-                b.addTransponder(k, 10700000 + 10000u * uint32_t(t), uint32_t(t % 4), 22000, uint32_t(t % 13));
-        }
-        const char* langs[] = {"ENG", "FRE", "GER", "ITA", "SPA", "XYZ"};
-        const uint8_t types[] = {1, 1, 1, 17, 22, 25, 2, 10, 12, 16, 99};
-        for (int c = 0; c < 10000; ++c) {
-            test::ChannelSpec s;
-            s.name = (c % 7 == 0 ? "Channel with a longer name " : "Ch ") + std::to_string(c);
-            s.provider = "Provider " + std::to_string(c % 50);
-            s.serviceId = uint16_t(c);
-            s.serviceType = types[c % 11];
-            if (c % 2) s.cas.push_back(uint16_t(0x0100 + 0x0100 * (c % 9)));
-            if (c % 5 == 0) s.cas.push_back(0x0500);
-            s.lang = langs[c % 6];
-            s.minage = c % 13 == 0 ? 255 : 0;
-            b.addChannel(c % 80, (c / 80) % 200, s, c);
-        }
-        for (int n = 0; n < 10; ++n) {
-            std::vector<int16_t> entries;
-            for (int i = 0; i < 500; ++i) entries.push_back(int16_t((n * 997 + i * 19) % 10000));
-            b.setFavourites(n, entries);
-        }
+        test::Builder b = test::fullDatabase();
         Document d;
         d.db = b.db;
         d.loaded = true;

@@ -4,6 +4,7 @@
 #include "control_texts.h"
 #include "derived_captions.h"
 #include "editing/file_commands.h"
+#include "list_views.h"
 #include "main_panel.h"
 #include "new_file_panel.h"
 #include "panel_host.h"
@@ -80,6 +81,8 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     connect(newPanel_, &NewFilePanel::abandoned, this,
             [this] { host_->closeInCommon(newPanel_); });
     about_ = new AboutBox(this);
+    listViews_ = new ListViews(doc_, mainPanel_, this, prompter_, host_,
+                               [this](const char* label) { return text(label); });
 
     restoreMenuState();
     refreshDateLine();
@@ -328,6 +331,7 @@ void MainWindow::bringUp() {
     mainPanel_->setModeButton(100);
     if (QAction* a = findChild<QAction*>(QStringLiteral("usort0"))) a->setChecked(true);
     mainPanel_->satFavPages()->setCurrentWidget(mainPanel_->satellitePage());
+    listViews_->afterLoad();
     restoreMenuState();
     refreshTitle();
 }

@@ -19,6 +19,7 @@ class QMenu;
 namespace teshhd::gui {
 
 class AboutBox;
+class ListViews;
 class MainPanel;
 class NewFilePanel;
 class PanelHost;
@@ -57,6 +58,7 @@ class MainWindow : public QMainWindow {
     PanelHost* panelHost() const { return host_; }
     NewFilePanel* newFilePanel() const { return newPanel_; }
     MainPanel* mainPanel() const { return mainPanel_; }
+    ListViews* listViews() const { return listViews_; }
     QLabel* dateLine() const { return lbFX_; }
 
     // Set while the optimise-and-verify pass runs: the window then refuses to close.
@@ -105,6 +107,7 @@ class MainWindow : public QMainWindow {
     MainPanel* mainPanel_ = nullptr;
     PanelHost* host_ = nullptr;
     NewFilePanel* newPanel_ = nullptr;
+    ListViews* listViews_ = nullptr;
     AboutBox* about_ = nullptr;
     QList<QMenu*> dataMenus_; // shown only while a container is loaded
     QActionGroup* skinGroup_ = nullptr;

@@ -11,6 +11,9 @@ RadioGroup::RadioGroup(const QString& name, const QString& title, const QStringL
     setObjectName(name);
     new QVBoxLayout(this);
     setItems(items);
+    connect(&group_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on) emit itemIndexChanged(id);
+    });
 }
 
 QStringList RadioGroup::items() const {

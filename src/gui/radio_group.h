@@ -20,6 +20,10 @@ class RadioGroup : public QGroupBox {
     int itemIndex() const { return group_.checkedId(); }
     void setItemIndex(int index);
 
+  signals:
+    // A different item became selected (by the user or by setItemIndex).
+    void itemIndexChanged(int index);
+
   private:
     QButtonGroup group_;
 };

@@ -56,4 +56,8 @@ void fixCrc(std::vector<uint8_t>& file);
 // Fills n bytes at p with a pattern that changes from byte to byte.
 void fillPattern(uint8_t* p, size_t n, uint8_t seed = 0x5A);
 
+// A full database: 80 satellites of 200 transponders, 10,000 channels of every service type
+// (half of them scrambled, some locked, six languages) and ten full favourite lists.
+Builder fullDatabase();
+
 } // namespace teshhd::test
