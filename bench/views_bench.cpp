@@ -7,6 +7,18 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef TESHHD_HAVE_GUI
+#include "channel_list_model.h"
+#include "list_views.h"
+#include "main_window.h"
+#include "program_folders.h"
+#include "scripted_prompter.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTreeView>
+#endif
+
 #include <array>
 #include <cstdio>
 #include <map>
@@ -91,6 +103,34 @@ BENCHMARK(Mode)
     ->Arg(14)->Arg(15)
     ->Unit(benchmark::kMillisecond);
 
+#ifdef TESHHD_HAVE_GUI
+// The window's rebuild as the user sees it: the core list, the model reset, the groups laid
+// out and the first paint of the visible rows, offscreen.
+void WindowRebuild(benchmark::State& state) {
+    static QTemporaryDir dir;
+    static gui::ScriptedPrompter prompter;
+    static gui::MainWindow* window = [] {
+        test::Builder b = test::fullDatabase();
+        const QString path = b.write(dir.path(), "full.zcl");
+        gui::ProgramFolders folders = gui::ProgramFolders::portable(dir.path() + "/home");
+        folders.prepare();
+        auto* w = new gui::MainWindow(folders, prompter);
+        w->resize(1400, 900);
+        w->show();
+        w->openFile(path);
+        return w;
+    }();
+    const int mode = int(state.range(0));
+    gui::ListViews* views = window->listViews();
+    for (auto _ : state) {
+        views->UpdateMainList(mode);
+        views->list()->viewport()->repaint();
+    }
+    state.counters["rows"] = double(views->model()->list().rowCount());
+}
+BENCHMARK(WindowRebuild)->Arg(100)->Arg(0)->Arg(5)->Arg(14)->Unit(benchmark::kMillisecond);
+#endif
+
 // Prints every run as usual, then each mode's time as a ratio of the baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
@@ -102,7 +142,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::Finalize();
         auto base = times_.find("Baseline");
         if (base == times_.end()) return;
-        std::printf("\nRatio to the baseline (goal: at most 2.0)\n");
+        std::printf("\nRatio to the baseline (goal: Mode at most 2.0, WindowRebuild at most 3.0)\n");
         for (const auto& [name, t] : times_)
             if (name != "Baseline") std::printf("  %-12s %5.2f\n", name.c_str(), t / base->second);
     }
@@ -114,6 +154,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef TESHHD_HAVE_GUI
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+#endif
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
