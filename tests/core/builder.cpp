@@ -63,29 +63,29 @@ int Builder::addTransponder(int sat, uint32_t freqKHz, uint32_t pol, uint16_t sy
     return t;
 }
 
-int Builder::addChannel(int sat, int tp, const ChannelSpec& spec, int slot) {
+int Builder::addChannel(int sat, int tp, const ChannelSpec& def, int slot) {
     if (slot < 0) {
         slot = 0;
         while (db.channel(slot).isUsed()) ++slot;
     }
     Channel ch = db.channel(slot);
     ch.setNameCharSet(2);
-    ch.setServicename(spec.name);
+    ch.setServicename(def.name);
     ch.setProviderCharSet(2);
-    ch.setProvider(spec.provider);
-    ch.setServiceId(spec.serviceId);
-    ch.setVideopid(spec.videoPid);
-    ch.setAudiopid(spec.audioPid);
+    ch.setProvider(def.provider);
+    ch.setServiceId(def.serviceId);
+    ch.setVideopid(def.videoPid);
+    ch.setAudiopid(def.audioPid);
     ch.setDeliveryType(1);
     ch.setSatId(int16_t(sat));
     ch.setTpIndex(int16_t(tp));
-    ch.setMinage(spec.minage);
+    ch.setMinage(def.minage);
     ch.setIsUsed(1);
-    ch.setServiceType(spec.serviceType);
-    for (size_t i = 0; i < spec.cas.size() && i < 8; ++i) ch.setCasId(int(i), spec.cas[i]);
-    ch.setCasCount(uint8_t(spec.cas.size()));
-    ch.setCrypted(spec.cas.empty() ? 0 : 1);
-    ch.setLanguageCode(1, spec.lang);
+    ch.setServiceType(def.serviceType);
+    for (size_t i = 0; i < def.cas.size() && i < 8; ++i) ch.setCasId(int(i), def.cas[i]);
+    ch.setCasCount(uint8_t(def.cas.size()));
+    ch.setCrypted(def.cas.empty() ? 0 : 1);
+    ch.setLanguageCode(1, def.lang);
     ch.setLanguageCode(2, "");
     db.setChannelCount(db.channelCount() + 1);
     return slot;
@@ -129,12 +129,12 @@ void writeFile(const QString& path, const std::vector<uint8_t>& bytes) {
 
 ChannelSpec channelSpec(const std::string& name, uint8_t serviceType, std::vector<uint16_t> cas,
                         uint8_t minage) {
-    ChannelSpec spec;
-    spec.name = name;
-    spec.serviceType = serviceType;
-    spec.cas = std::move(cas);
-    spec.minage = minage;
-    return spec;
+    ChannelSpec def;
+    def.name = name;
+    def.serviceType = serviceType;
+    def.cas = std::move(cas);
+    def.minage = minage;
+    return def;
 }
 
 uint32_t payloadCrcOf(const std::vector<uint8_t>& file) {

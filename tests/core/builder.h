@@ -30,7 +30,7 @@ class Builder {
     int addTransponder(int sat, uint32_t freqKHz = 10714000, uint32_t pol = 0,
                        uint16_t symbolRate = 22000, uint32_t fec = 8);
     // Adds a channel in the lowest free slot (or in `slot` when given) and counts it.
-    int addChannel(int sat, int tp, const ChannelSpec& spec = {}, int slot = -1);
+    int addChannel(int sat, int tp, const ChannelSpec& def = {}, int slot = -1);
     void setFavourites(int n, const std::vector<int16_t>& entries, int count = -1);
 
     // The whole container file: header (model, CRC) followed by the sections.
@@ -45,7 +45,7 @@ class Builder {
 std::vector<uint8_t> readFile(const QString& path);
 void writeFile(const QString& path, const std::vector<uint8_t>& bytes);
 
-// A channel spec with the given name, service type, CAS ids and lock, the rest as default.
+// A channel definition with the given name, service type, CAS ids and lock, the rest as default.
 ChannelSpec channelSpec(const std::string& name, uint8_t serviceType = 1, std::vector<uint16_t> cas = {},
                         uint8_t minage = 0);
 

@@ -42,7 +42,7 @@ Database fixture() {
     b.db.transponder(hot, 0).setWestEastFlag(2);
     b.addTransponder(hot, 11300000, 7, 27500, 5);
 
-    auto spec = [](std::string name, std::string prov, uint16_t sid, uint8_t type,
+    auto channel = [](std::string name, std::string prov, uint16_t sid, uint8_t type,
                    std::vector<uint16_t> cas, std::string lang, uint8_t minage = 0) {
         test::ChannelSpec s;
         s.name = std::move(name);
@@ -54,17 +54,17 @@ Database fixture() {
         s.minage = minage;
         return s;
     };
-    b.addChannel(astra, 0, spec("BBC One", "BBC", 0x00FF, 1, {}, "ENG"));
-    b.addChannel(astra, 0, spec("bbc two", "Canal+", 2, 1, {0x0100, 0x8100}, "FRE"));
-    b.addChannel(astra, 1, spec("Das BBC", "CANAL+", 3, 2, {}, "GER"));
-    b.addChannel(hot, 0, spec("1Live", "", 4, 10, {}, "", 255));
-    b.addChannel(hot, 0, spec("#Hash", "WDR", 5, 17, {0x0100, 0x0500}, "ENG"));
-    b.addChannel(hot, 1, spec("\xE9t\xE9", "WDR", 6, 99, {0x0500, 0x4B00}, "XYZ"));
-    b.addChannel(hot, 0, spec("   ", "BBC", 1234, 1, {}, "ENG"));
-    b.addChannel(astra, 2, spec("  ", "BBC", 77, 1, {}, "ENG"));
-    b.addChannel(astra, 0, spec("", "BBC", 8, 1, {}, "ENG"));
+    b.addChannel(astra, 0, channel("BBC One", "BBC", 0x00FF, 1, {}, "ENG"));
+    b.addChannel(astra, 0, channel("bbc two", "Canal+", 2, 1, {0x0100, 0x8100}, "FRE"));
+    b.addChannel(astra, 1, channel("Das BBC", "CANAL+", 3, 2, {}, "GER"));
+    b.addChannel(hot, 0, channel("1Live", "", 4, 10, {}, "", 255));
+    b.addChannel(hot, 0, channel("#Hash", "WDR", 5, 17, {0x0100, 0x0500}, "ENG"));
+    b.addChannel(hot, 1, channel("\xE9t\xE9", "WDR", 6, 99, {0x0500, 0x4B00}, "XYZ"));
+    b.addChannel(hot, 0, channel("   ", "BBC", 1234, 1, {}, "ENG"));
+    b.addChannel(astra, 2, channel("  ", "BBC", 77, 1, {}, "ENG"));
+    b.addChannel(astra, 0, channel("", "BBC", 8, 1, {}, "ENG"));
     b.db.channel(8).setSatId(90);
-    b.addChannel(astra, 0, spec("Far", "BBC", 9, 1, {}, "ENG"));
+    b.addChannel(astra, 0, channel("Far", "BBC", 9, 1, {}, "ENG"));
     b.db.channel(9).setTpIndex(250);
     b.db.channel(0).setVideopidWord(0xE0FF);
     b.db.channel(0).setTxtpid(0x20);

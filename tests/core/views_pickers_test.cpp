@@ -125,10 +125,10 @@ TEST(WorkingLists, ProvidersLanguagesCas) {
     int s = b.addSatellite("Astra");
     int t = b.addTransponder(s);
     auto add = [&](std::string prov, std::vector<uint16_t> cas) {
-        test::ChannelSpec spec;
-        spec.provider = std::move(prov);
-        spec.cas = std::move(cas);
-        b.addChannel(s, t, spec);
+        test::ChannelSpec def;
+        def.provider = std::move(prov);
+        def.cas = std::move(cas);
+        b.addChannel(s, t, def);
     };
     add("zdf", {0x0B42});
     add("Canal+", {0x0100, 0x8100});
