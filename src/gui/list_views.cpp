@@ -42,6 +42,23 @@ QFrame* hiddenPlaceholder(QWidget* page) {
     return area;
 }
 
+// The visible satellite and transponder lists.
+QListWidget* pickerList(const QString& name, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setToolTip(QStringLiteral("Right mouse click for Menu"));
+    list->setUniformItemSizes(true);
+    list->setAlternatingRowColors(true);
+    return list;
+}
+
+QComboBox* hiddenPicker(const QString& name, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->hide();
+    return box;
+}
+
 } // namespace
 
 ListViews::ListViews(Document& doc, MainPanel* panel, QWidget* window, Prompter& prompter,
@@ -71,23 +88,13 @@ void ListViews::buildSatellitePage() {
     satHeader_ = new QLabel(page);
     satHeader_->setObjectName(QStringLiteral("lbSatHeader"));
     layout->addWidget(satHeader_);
-    cbsat_ = new QListWidget(page);
-    cbsat_->setObjectName(QStringLiteral("cbsat_"));
-    cbsat_->setToolTip(QStringLiteral("Right mouse click for Menu"));
-    cbsat_->setUniformItemSizes(true);
-    cbsat_->setAlternatingRowColors(true);
+    cbsat_ = pickerList(QStringLiteral("cbsat_"), page);
     layout->addWidget(cbsat_, 3);
 
     // The hidden pickers other commands read: the satellite and transponder choices.
-    cbsat_hidden_ = new QComboBox(page);
-    cbsat_hidden_->setObjectName(QStringLiteral("cbsat"));
-    cbsat_hidden_->hide();
-    cbsat3120_ = new QComboBox(page);
-    cbsat3120_->setObjectName(QStringLiteral("cbsat3120"));
-    cbsat3120_->hide();
-    cbtp_hidden_ = new QComboBox(page);
-    cbtp_hidden_->setObjectName(QStringLiteral("cbtp"));
-    cbtp_hidden_->hide();
+    cbsat_hidden_ = hiddenPicker(QStringLiteral("cbsat"), page);
+    cbsat3120_ = hiddenPicker(QStringLiteral("cbsat3120"), page);
+    cbtp_hidden_ = hiddenPicker(QStringLiteral("cbtp"), page);
 
     tpPanel_ = new QWidget(page);
     tpPanel_->setObjectName(QStringLiteral("panTpList"));
@@ -96,11 +103,7 @@ void ListViews::buildSatellitePage() {
     tpHeader_ = new QLabel(QStringLiteral("Transponder list"), tpPanel_);
     tpHeader_->setObjectName(QStringLiteral("lbTpHeader"));
     tpLayout->addWidget(tpHeader_);
-    cbtp_ = new QListWidget(tpPanel_);
-    cbtp_->setObjectName(QStringLiteral("cbtp_"));
-    cbtp_->setToolTip(QStringLiteral("Right mouse click for Menu"));
-    cbtp_->setUniformItemSizes(true);
-    cbtp_->setAlternatingRowColors(true);
+    cbtp_ = pickerList(QStringLiteral("cbtp_"), tpPanel_);
     QFont mono = cbtp_->font();
     mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
     cbtp_->setFont(mono);
