@@ -48,9 +48,9 @@ TEST(BuiltInEnglish, FrameBomAndCrLf) {
     EXPECT_EQ(lines[1], " <Form1>");
     EXPECT_EQ(lines[lines.size() - 2], "</Form1>");
     EXPECT_EQ(lines.last(), "</Translation>");
-    EXPECT_EQ(lines[2], "  <BtnCancelImport Caption=\"Close\"/>");
+    EXPECT_EQ(lines[2], "<BtnCancelImport Caption=\"Close\"/>");
     EXPECT_EQ(lines[lines.size() - 3],
-              "  <BtnCancelUpd Hint=\"Cancel update or quit module...\"/>");
+              "<BtnCancelUpd Hint=\"Cancel update or quit module...\"/>");
 }
 
 TEST(BuiltInEnglish, EntriesInFileOrder) {
@@ -216,9 +216,9 @@ TEST(LanguageFileWriter, SingleByteForm) {
                              {"c", "Caption", "<< \"q\" >>"}}};
     const QByteArray bytes = writeLanguageFile(file, false);
     EXPECT_EQ(bytes, "<Translation>\r\n<Form1>\r\n"
-                     "  <a Caption=\"Caf\xE9 \x80\"/>\r\n"
-                     "  <b Hint=\"? two  lines\"/>\r\n"
-                     "  <c Caption=\"<< \"q\" >>\"/>\r\n"
+                     "<a Caption=\"Caf\xE9 \x80\"/>\r\n"
+                     "<b Hint=\"? two  lines\"/>\r\n"
+                     "<c Caption=\"<< \"q\" >>\"/>\r\n"
                      "</Form1>\r\n</Translation>\r\n");
     const LanguageFile back = parsed(bytes);
     ASSERT_EQ(back.entries.size(), 3);

@@ -203,7 +203,7 @@ QByteArray writeLanguageFile(const LanguageFile& file, bool utf8Bom) {
     for (const LanguageEntry& e : file.entries) {
         QString text = e.text;
         text.replace(u'\r', u' ').replace(u'\n', u' ');
-        line(QStringLiteral("  <%1 %2=\"%3\"/>").arg(e.control, e.property, text));
+        line(QStringLiteral("<%1 %2=\"%3\"/>").arg(e.control, e.property, text));
     }
     line(kFormClose);
     line(kTranslationClose);
