@@ -25,8 +25,7 @@ struct LanguageFile {
 std::optional<LanguageFile> parseLanguageFile(const QByteArray& bytes, QString* error);
 std::optional<LanguageFile> readLanguageFile(const QString& path, QString* error);
 
-// Writes the frame and one entry per line, CR LF line ends; only the
-// built-in form indents "<Form1>" by one blank.
+// Writes the frame and one entry per line, CR LF line ends.
 // utf8Bom: the built-in form (UTF-8 with a byte-order mark, "<Form1>" indented by one blank).
 // Otherwise the builder's form: Windows-1252 without a mark, "<Form1>" flush left, and
 // characters the code page lacks written as '?'. Line breaks inside a text become blanks.
