@@ -140,6 +140,7 @@ TEST(Text, FieldsAreCutToTheirWidth) {
     tp.setTpname("E 5");
     EXPECT_EQ(tp.tpname(), "E 5");
     EXPECT_EQ(tp.data()[83], 0);
+    EXPECT_EQ(tp.data()[84], '5'); // behind the NUL nothing is touched
 
     Channel c = db.channel(1);
     c.setProviderCharSet(0x12);

@@ -34,12 +34,12 @@ inline std::string readText(const uint8_t* p, size_t width) {
     return std::string(reinterpret_cast<const char*>(p), n);
 }
 
-// Stores at most maxChars bytes of s and zero-fills the rest of the field, so a text
-// shorter than the field is NUL-terminated and a longer one keeps only what fits.
+// Stores at most maxChars bytes of s followed by a NUL when the field has room for one.
+// Bytes behind the NUL keep their value: the receiver never reads past it.
 inline void writeText(uint8_t* p, size_t width, size_t maxChars, std::string_view s) {
     size_t n = std::min({s.size(), maxChars, width});
     std::memcpy(p, s.data(), n);
-    std::memset(p + n, 0, width - n);
+    if (n < width) p[n] = 0;
 }
 
 } // namespace teshhd::bytes
