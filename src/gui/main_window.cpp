@@ -390,6 +390,8 @@ void MainWindow::BtnSaveAsHDClick() {
     prompter_.information(this, QStringLiteral("Information"),
                           path + QLatin1Char(' ') + text("opd1_2"));
     refreshTitle();
+    // The save ended the bold mark of the channels added since the last save.
+    listViews_->UpdateMainList(doc_.view.displayMode);
 }
 
 void MainWindow::BtnOpenInternal() {

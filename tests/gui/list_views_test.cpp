@@ -93,6 +93,11 @@ void ListViewsTest::loadShowsTheGlobalList() {
     QVERIFY(l.model->index(2, name, parent).data(Qt::FontRole).value<QFont>().bold());
     QVERIFY(!l.model->index(0, name, parent).data(Qt::FontRole).value<QFont>().bold());
     QVERIFY(l.views->list()->isExpanded(parent));
+
+    // Saving ends the bold mark, and the list shows it at once.
+    l.f.prompter.fileName(l.f.dir.path() + "/saved.zcl");
+    l.f.trigger("menu1_2");
+    QVERIFY(!l.model->index(2, name, l.model->index(0, 0)).data(Qt::FontRole).value<QFont>().bold());
 }
 
 void ListViewsTest::choosingASatelliteInTheGlobalListSwitchesToBySatellite() {
