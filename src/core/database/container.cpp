@@ -71,12 +71,10 @@ std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderIn
     return std::nullopt;
 }
 
-std::optional<Refusal> readContainerFile(const QString& path, Database& staging, HeaderInfo& info,
-                                         CrcCheck crc) {
-    QFile file(path);
+std::optional<Refusal> openContainerFile(QFile& file) {
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return refusal("Error : Don't open this file.\n", "Error file");
-    return readContainer(file, staging, info, crc);
+    return std::nullopt;
 }
 
 uint32_t payloadCrc(const Database& db) {

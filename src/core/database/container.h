@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+class QFile;
 class QIODevice;
 
 namespace teshhd {
@@ -36,9 +37,8 @@ enum class CrcCheck { Skip, Verify };
 // replaces its open database with `staging` only when this returns no refusal.
 std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderInfo& info,
                                      CrcCheck crc = CrcCheck::Skip);
-// Opens the file for reading and writing (as the receiver's tools expect) and reads it.
-std::optional<Refusal> readContainerFile(const QString& path, Database& staging, HeaderInfo& info,
-                                         CrcCheck crc = CrcCheck::Skip);
+// Opens an existing container file for reading and writing, as every load does.
+std::optional<Refusal> openContainerFile(QFile& file);
 
 // CRC-32 (zlib) of the three sections in file order.
 uint32_t payloadCrc(const Database& db);

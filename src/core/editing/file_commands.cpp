@@ -44,8 +44,7 @@ void finishLoad(Document& doc) {
 
 std::optional<Refusal> openContainer(Document& doc, const QString& path, CrcCheck crc) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return Refusal{"Error : Don't open this file.\n", "Error file"};
+    if (auto refused = openContainerFile(file)) return refused;
     return openContainer(doc, file, path, crc);
 }
 
