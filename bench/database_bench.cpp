@@ -51,7 +51,9 @@ void BM_LoadAndRebuild(benchmark::State& state) {
     for (auto _ : state) {
         Database staging;
         HeaderInfo info;
-        if (readContainerFile(fixture().path, staging, info)) state.SkipWithError("load refused");
+        QFile file(fixture().path);
+        if (openContainerFile(file) || readContainer(file, staging, info))
+            state.SkipWithError("load refused");
         ChannelTableState table;
         VerifyIntegrity(staging, table);
         benchmark::DoNotOptimize(staging.channelCount());
@@ -82,7 +84,8 @@ void BM_PartRead(benchmark::State& state) {
 void BM_PartRebuild(benchmark::State& state) {
     Database db;
     HeaderInfo info;
-    readContainerFile(fixture().path, db, info);
+    QFile file(fixture().path);
+    if (openContainerFile(file) || readContainer(file, db, info)) state.SkipWithError("load refused");
     for (auto _ : state) {
         ChannelTableState table;
         VerifyIntegrity(db, table);
