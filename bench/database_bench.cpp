@@ -160,10 +160,11 @@ int main(int argc, char** argv) {
         const char* figure;
         const char* baseline;
         double goal;
-    } ratios[] = {{"BM_LoadAndRebuild", "BM_RawRead", 3.0},
-                  {"BM_OpenContainer", "BM_RawRead", 0},
-                  {"BM_Save", "BM_CopyAndCrc", 2.0},
-                  {"BM_SaveToMemory", "BM_CopyAndCrc", 2.0}};
+        const char* note;
+    } ratios[] = {{"BM_LoadAndRebuild", "BM_RawRead", 3.0, nullptr},
+                  {"BM_OpenContainer", "BM_RawRead", 0, "with the views built after the load"},
+                  {"BM_SaveToMemory", "BM_CopyAndCrc", 2.0, nullptr},
+                  {"BM_Save", "BM_CopyAndCrc", 0, "to a file, with the flush to disk"}};
     for (const auto& r : ratios) {
         auto f = reporter.times.find(r.figure);
         auto b = reporter.times.find(r.baseline);
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
         std::printf("%-18s %9.3f ms  vs %-14s %9.3f ms  ratio %6.2f", r.figure, f->second, r.baseline,
                     b->second, ratio);
         if (r.goal > 0) std::printf("  (goal %.0fx: %s)", r.goal, ratio <= r.goal ? "met" : "NOT met");
+        if (r.note) std::printf("  (%s)", r.note);
         std::printf("\n");
     }
     benchmark::Shutdown();
