@@ -132,8 +132,7 @@ void ListViews::buildCentre() {
     BtnColl_->setObjectName(QStringLiteral("BtnColl"));
     BtnColl_->setToolTip(QStringLiteral("Collapse or Expand all items"));
     BtnColl_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    BtnColl_->setText(QStringLiteral("g"));
-    BtnColl_->setIcon(BtnColl_->style()->standardIcon(QStyle::SP_TitleBarShadeButton));
+    setCollapseCaption(false);
     barLayout->addWidget(BtnColl_);
 
     searchBar_ = new QWidget(bar);
@@ -311,11 +310,7 @@ void ListViews::showList(MainList list) {
         listChan_->collapseAll();
     else
         listChan_->expandAll();
-    if (setsCaption) {
-        BtnColl_->setText(collapsed ? QStringLiteral("c") : QStringLiteral("g"));
-        BtnColl_->setIcon(BtnColl_->style()->standardIcon(
-            collapsed ? QStyle::SP_TitleBarUnshadeButton : QStyle::SP_TitleBarShadeButton));
-    }
+    if (setsCaption) setCollapseCaption(collapsed);
     listChan_->setUpdatesEnabled(true);
     if (focusSearch) equick_->setFocus();
 }
@@ -394,9 +389,14 @@ void ListViews::BtnCollClick() {
         listChan_->collapseAll();
     else
         listChan_->expandAll();
-    BtnColl_->setText(collapse ? QStringLiteral("c") : QStringLiteral("g"));
+    setCollapseCaption(collapse);
+}
+
+void ListViews::setCollapseCaption(bool collapsed) {
+    // "c" while the groups are collapsed, "g" while expanded; drawn as an arrow icon.
+    BtnColl_->setText(collapsed ? QStringLiteral("c") : QStringLiteral("g"));
     BtnColl_->setIcon(BtnColl_->style()->standardIcon(
-        collapse ? QStyle::SP_TitleBarUnshadeButton : QStyle::SP_TitleBarShadeButton));
+        collapsed ? QStyle::SP_TitleBarUnshadeButton : QStyle::SP_TitleBarShadeButton));
 }
 
 void ListViews::UpdateMultiList() {

@@ -65,6 +65,7 @@ class ListViews : public QObject {
     void connectMenus();
     void Fillcbsat();
     void showList(MainList list);
+    void setCollapseCaption(bool collapsed);
     void checkSortItem(int tag);
     void pressModeButton(int mode);
     void selectSatelliteEntry(int value);
