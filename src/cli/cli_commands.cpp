@@ -3,7 +3,7 @@
 
 #include "editing/file_commands.h"
 #include "i18n/catalogue.h"
-#include "codepage/cp1252.h"
+#include "base/cp1252.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "list_command.h"
 
 #include "editing/file_commands.h"
-#include "codepage/cp1252.h"
+#include "base/cp1252.h"
 #include "views/main_list.h"
 
 #include <cstdio>

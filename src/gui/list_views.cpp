@@ -6,7 +6,7 @@
 #include "panel_host.h"
 #include "prompter.h"
 #include "radio_group.h"
-#include "codepage/cp1252.h"
+#include "base/cp1252.h"
 #include "views/multi_choice.h"
 #include "views/transponder_picker.h"
 

@@ -1,7 +1,7 @@
 #include "multi_panel.h"
 
 #include "radio_group.h"
-#include "codepage/cp1252.h"
+#include "base/cp1252.h"
 #include "views/satellite_picker.h"
 #include "views/working_lists.h"
 

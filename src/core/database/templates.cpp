@@ -1,7 +1,7 @@
 #include "database/templates.h"
 
 #include "database/container.h"
-#include "codepage/cp1252.h"
+#include "base/cp1252.h"
 
 #include <cstring>
 

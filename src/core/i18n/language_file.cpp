@@ -1,6 +1,6 @@
 #include "i18n/language_file.h"
 
-#include "codepage/cp1252.h"
+#include "base/cp1252.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "views/fill_item.h"
 
-#include "codepage/cp1252.h"
+#include "base/cp1252.h"
 #include "text/labels.h"
 
 #include <cstdio>

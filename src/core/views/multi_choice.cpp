@@ -1,7 +1,7 @@
 #include "views/multi_choice.h"
 
 #include "editing/document.h"
-#include "codepage/cp1252.h"
+#include "base/cp1252.h"
 #include "text/labels.h"
 #include "views/channel_buckets.h"
 #include "views/fill_item.h"

@@ -1,6 +1,6 @@
 #include "views/satellite_picker.h"
 
-#include "codepage/cp1252.h"
+#include "base/cp1252.h"
 #include "text/labels.h"
 #include "views/working_lists.h"
 

@@ -1,7 +1,7 @@
 #include "views/transponder_picker.h"
 
 #include "editing/document.h"
-#include "codepage/cp1252.h"
+#include "base/cp1252.h"
 #include "text/labels.h"
 
 #include <algorithm>
