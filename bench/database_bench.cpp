@@ -1,7 +1,7 @@
 // Load with rebuild and save of a full database, each against a baseline from the same run:
 // a raw read of the file, and a copy of the payload with its CRC-32.
-#include "core/builder.h"
-#include "editing/file_commands.h"
+#include "document/file_commands.h"
+#include "support/builder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -65,8 +65,8 @@ void BM_OpenContainer(benchmark::State& state) {
     Document doc;
     for (auto _ : state) {
         auto refused = openContainer(doc, fixture().path);
-        if (refused) state.SkipWithError(refused->message.c_str());
-        benchmark::DoNotOptimize(doc.db.channelCount());
+        if (refused) state.SkipWithError(refused->message.key.c_str());
+        benchmark::DoNotOptimize(doc.db().channelCount());
     }
 }
 
@@ -85,7 +85,8 @@ void BM_PartRebuild(benchmark::State& state) {
     Database db;
     HeaderInfo info;
     QFile file(fixture().path);
-    if (openContainerFile(file) || readContainer(file, db, info)) state.SkipWithError("load refused");
+    if (openContainerFile(file) || readContainer(file, db, info))
+        state.SkipWithError("load refused");
     for (auto _ : state) {
         ChannelTableState table;
         VerifyIntegrity(db, table);
@@ -94,7 +95,8 @@ void BM_PartRebuild(benchmark::State& state) {
 }
 void BM_PartCrc(benchmark::State& state) {
     const std::vector<uint8_t>& payload = fixture().payload;
-    for (auto _ : state) benchmark::DoNotOptimize(::crc32(0, payload.data(), uInt(payload.size())));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(::crc32(0, payload.data(), uInt(payload.size())));
 }
 
 void BM_CopyAndCrc(benchmark::State& state) {
@@ -116,7 +118,8 @@ void BM_SaveToMemory(benchmark::State& state) {
     for (auto _ : state) {
         QBuffer buffer(&out);
         buffer.open(QIODevice::WriteOnly);
-        if (saveContainer(doc, buffer).status != SaveStatus::Saved) state.SkipWithError("save failed");
+        if (saveContainer(doc, buffer).status != SaveStatus::Saved)
+            state.SkipWithError("save failed");
     }
 }
 
@@ -170,9 +173,10 @@ int main(int argc, char** argv) {
         auto b = reporter.times.find(r.baseline);
         if (f == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
         const double ratio = f->second / b->second;
-        std::printf("%-18s %9.3f ms  vs %-14s %9.3f ms  ratio %6.2f", r.figure, f->second, r.baseline,
-                    b->second, ratio);
-        if (r.goal > 0) std::printf("  (goal %.0fx: %s)", r.goal, ratio <= r.goal ? "met" : "NOT met");
+        std::printf("%-18s %9.3f ms  vs %-14s %9.3f ms  ratio %6.2f", r.figure, f->second,
+                    r.baseline, b->second, ratio);
+        if (r.goal > 0)
+            std::printf("  (goal %.0fx: %s)", r.goal, ratio <= r.goal ? "met" : "NOT met");
         if (r.note) std::printf("  (%s)", r.note);
         std::printf("\n");
     }

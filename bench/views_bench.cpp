@@ -1,6 +1,6 @@
 // Main list rebuilds on a full database, each mode against formatting the rows' texts once.
-#include "core/builder.h"
-#include "editing/document.h"
+#include "document/favourite_views.h"
+#include "support/builder.h"
 #include "views/main_list.h"
 #include "views/multi_choice.h"
 #include "views/working_lists.h"
@@ -8,11 +8,11 @@
 #include <benchmark/benchmark.h>
 
 #ifdef TESHHD_HAVE_GUI
-#include "channel_list_model.h"
-#include "list_views.h"
-#include "main_window.h"
-#include "program_folders.h"
-#include "scripted_prompter.h"
+#include "lists/channel_list_model.h"
+#include "lists/list_views.h"
+#include "shell/main_window.h"
+#include "shell/program_folders.h"
+#include "shell/scripted_prompter.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -29,26 +29,28 @@ using namespace teshhd;
 
 namespace {
 
-// 80 satellites of 200 transponders, 10,000 channels, ten full favourite lists.
-Document& fullDocument() {
-    static Document doc = [] {
-        test::Builder b = test::fullDatabase();
-        Document d;
-        d.db = b.db;
-        d.loaded = true;
-        FillFav(d.db, d.favViews);
-        for (int k = 0; k < 80; ++k) d.multiChoice.satellites.push_back(k);
-        d.multiChoice.languages = {"<ALL>"};
-        d.multiChoice.casType = 2;
-        d.multiChoice.casSystems = FillCAS(d.db);
+// 80 satellites of 200 transponders, 10,000 channels, ten full favourite lists, and a multi
+// choice of every satellite.
+struct Full {
+    Database db;
+    MultiChoice multi;
+};
+const Full& full() {
+    static const Full f = [] {
+        Full d{test::fullDatabase().db, {}};
+        for (int k = 0; k < 80; ++k)
+            d.multi.satellites.push_back(k);
+        d.multi.languages = {"<ALL>"};
+        d.multi.casType = 2;
+        d.multi.casSystems = FillCAS(d.db);
         return d;
     }();
-    return doc;
+    return f;
 }
 
 // The floor: the 15 column texts of 10,000 rows formatted once with snprintf into strings.
 void Baseline(benchmark::State& state) {
-    const Database& db = fullDocument().db;
+    const Database& db = full().db;
     for (auto _ : state) {
         std::vector<std::array<std::string, 15>> rows;
         rows.reserve(10000);
@@ -63,8 +65,8 @@ void Baseline(benchmark::State& state) {
             r[2] = ch.minage() ? "*" : " ";
             r[3] = ch.servicename();
             r[4] = ch.provider();
-            std::snprintf(buf, sizeof buf, "%05u-%c-%05u %s (%c)", tp.frequency() / 1000, 'H', unsigned(tp.symbolRate()),
-                          "5/6", 'E');
+            std::snprintf(buf, sizeof buf, "%05u-%c-%05u %s (%c)", tp.frequency() / 1000, 'H',
+                          unsigned(tp.symbolRate()), "5/6", 'E');
             r[5] = buf;
             std::snprintf(buf, sizeof buf, "%04X", unsigned(ch.serviceId()));
             r[6] = buf;
@@ -88,19 +90,31 @@ void Baseline(benchmark::State& state) {
 BENCHMARK(Baseline)->Unit(benchmark::kMillisecond);
 
 void Mode(benchmark::State& state) {
-    Document& doc = fullDocument();
-    doc.view.searchText = "CH";
-    doc.view.searchRule = 0;
-    const int mode = int(state.range(0));
+    ViewState view;
+    view.searchText = "CH";
+    view.searchRule = 0;
+    const DisplayMode mode = DisplayMode(state.range(0));
     for (auto _ : state) {
-        MainList list = UpdateMainList(doc, mode);
+        MainList list = buildMainList(full().db, view, mode, full().multi);
         benchmark::DoNotOptimize(list.groups.data());
         state.counters["rows"] = double(list.rowCount());
     }
 }
 BENCHMARK(Mode)
-    ->Arg(100)->Arg(0)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Arg(9)->Arg(10)->Arg(11)->Arg(12)
-    ->Arg(14)->Arg(15)
+    ->Arg(100)
+    ->Arg(0)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(5)
+    ->Arg(6)
+    ->Arg(7)
+    ->Arg(8)
+    ->Arg(9)
+    ->Arg(10)
+    ->Arg(11)
+    ->Arg(12)
+    ->Arg(14)
+    ->Arg(15)
     ->Unit(benchmark::kMillisecond);
 
 #ifdef TESHHD_HAVE_GUI
@@ -136,13 +150,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs)
+            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         auto base = times_.find("Baseline");
         if (base == times_.end()) return;
-        std::printf("\nRatio to the baseline (goal: Mode at most 2.0, WindowRebuild at most 3.0)\n");
+        std::printf(
+            "\nRatio to the baseline (goal: Mode at most 2.0, WindowRebuild at most 3.0)\n");
         for (const auto& [name, t] : times_)
             if (name != "Baseline") std::printf("  %-12s %5.2f\n", name.c_str(), t / base->second);
     }

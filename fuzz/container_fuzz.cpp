@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes opened as a container the way the editor opens a file, and on
 // success the favourite views and a save into memory, with the database's invariants checked.
 #include "database/layout.h"
-#include "editing/file_commands.h"
+#include "document/file_commands.h"
 
 #include <QBuffer>
 #include <cstdio>
@@ -36,7 +36,7 @@ void checkOrderList(const Database& db, ConstChannelList list, bool radio) {
 }
 
 void checkLoaded(const Document& doc) {
-    const Database& db = doc.db;
+    const Database& db = doc.db();
     uint32_t used = 0;
     for (int c = 0; c < kMaxChannels; ++c) {
         ConstChannel ch = db.channel(c);
@@ -45,7 +45,8 @@ void checkLoaded(const Document& doc) {
             require(ch.isUsed() == 1, "isUsed normalised");
             require((ch.casCount() != 0) == (ch.crypted() == 1), "crypted follows casCount");
         } else {
-            require(ch.isUsed() == 0 && ch.satId() == -1 && ch.tpIndex() == -1, "free slot cleared");
+            require(ch.isUsed() == 0 && ch.satId() == -1 && ch.tpIndex() == -1,
+                    "free slot cleared");
         }
     }
     require(db.channelCount() == used, "channelCount counts the in-use channels");
@@ -67,12 +68,13 @@ void checkLoaded(const Document& doc) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    QByteArray input =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QBuffer in(&input);
     in.open(QIODevice::ReadOnly);
     Document doc;
     if (openContainer(doc, in, QStringLiteral("fuzz.zcl"))) {
-        require(!doc.loaded && doc.db == Database(), "a refused load changes nothing");
+        require(!doc.loaded && doc.db() == Database(), "a refused load changes nothing");
         return 0;
     }
     require(doc.loaded && size >= kFileSize, "only a whole container loads");
@@ -82,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QBuffer out(&saved);
     out.open(QIODevice::WriteOnly);
     SaveOutcome outcome = saveContainer(doc, out);
-    if (doc.db.satCount() < 1) {
+    if (doc.db().satCount() < 1) {
         require(outcome.status == SaveStatus::NoData, "save refused without satellites");
         return 0;
     }
@@ -93,8 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.close();
     out.open(QIODevice::ReadOnly);
     Document again;
-    require(!openContainer(again, out, QStringLiteral("saved.zcl"), CrcCheck::Verify), "the saved file loads");
+    require(!openContainer(again, out, QStringLiteral("saved.zcl"), CrcCheck::Verify),
+            "the saved file loads");
     require(again.header.crcOk == true, "the saved CRC matches");
-    require(again.header.model == "ZEROZ-VI100" || again.header.model == "ZEROZ-DU200", "saved model");
+    require(again.header.model == "ZEROZ-VI100" || again.header.model == "ZEROZ-DU200",
+            "saved model");
     return 0;
 }

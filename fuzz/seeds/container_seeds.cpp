@@ -1,12 +1,12 @@
 // Writes whole-container seeds for the container fuzz target into the folder given: both
 // templates and a small database with the cases the rebuild normalises.
-#include "core/builder.h"
 #include "database/templates.h"
+#include "support/builder.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 
 using namespace teshhd;
 

@@ -1,114 +1,91 @@
-#include "list_command.h"
+// list: the main list of a container in one display mode.
+#include "registry.h"
 
-#include "editing/file_commands.h"
 #include "base/cp1252.h"
 #include "views/main_list.h"
-
-#include <cstdio>
-#include <optional>
-#include <string>
 
 namespace teshhd::cli {
 
 namespace {
 
-constexpr int kUsage = 1;
-constexpr int kRefused = 2;
+class ListCommand : public Command {
+  public:
+    QString name() const override { return QStringLiteral("list"); }
+    QString synopsis() const override {
+        return QStringLiteral(
+            "FILE [--mode M] [--sat S] [--tp T] [--page all|tv|radio] [--search TEXT] "
+            "[--rule 0|1|2] [--decimal]");
+    }
+    QString summary() const override {
+        return QStringLiteral(
+            "Prints the main list in display mode M (default 100, the global list): a\n"
+            "\"#\" line with title and row count per group, then the 15 column texts of\n"
+            "each row, TAB-separated.");
+    }
+    std::vector<OptionSpec> options() const override {
+        return {{"--mode", "M", "display mode: 100, 0, 3..12 or 14"},
+                {"--sat", "S", "satellite choice: 0 all satellites, k+1 slot k"},
+                {"--tp", "T", "transponder slot of the chosen satellite"},
+                {"--page", "all|tv|radio", "channel page"},
+                {"--search", "TEXT", "quick-search text (upper-cased)"},
+                {"--rule", "0|1|2", "search rule: whole words, related words, exclude"},
+                {"--decimal", "", "ids and PIDs in decimal"}};
+    }
+    int minPositional() const override { return 1; }
+    int maxPositional() const override { return 1; }
 
-int usage(const char* why) {
-    std::fprintf(stderr,
-                 "teshhd-cli list: %s\nusage: teshhd-cli list FILE [--mode M] [--sat S] [--tp T] "
-                 "[--page all|tv|radio] [--search TEXT] [--rule 0|1|2] [--decimal]\n",
-                 why);
-    return kUsage;
-}
+    int run(const Args& args) override {
+        ViewState view;
+        const int number = args.intValue("--mode", 0, 100, 100);
+        const std::optional<DisplayMode> mode = displayModeOf(number);
+        if (!mode || *mode == DisplayMode::MultiChoice)
+            throw UsageError{
+                QStringLiteral("--mode: %1 is not a display mode of the list").arg(number)};
+        view.displayMode = *mode;
+        view.satChoice = args.intValue("--sat", 0, layout::kMaxSatellites, 0);
+        view.tpChoice = args.intValue("--tp", 0, layout::kMaxTransponders - 1, 0);
+        if (auto page = args.value("--page")) {
+            if (*page == "all")
+                view.page = ChannelPage::All;
+            else if (*page == "tv")
+                view.page = ChannelPage::Tv;
+            else if (*page == "radio")
+                view.page = ChannelPage::Radio;
+            else
+                throw UsageError{
+                    QStringLiteral("--page: \"%1\" is not all, tv or radio").arg(*page)};
+        }
+        // The search box forces upper case.
+        if (auto search = args.value("--search"))
+            view.searchText = text::upperCp1252(text::utf8ToCp1252(search->toStdString()));
+        view.searchRule = args.intValue("--rule", 0, 2, 0);
+        view.decimal = args.has("--decimal");
 
-std::optional<int> intIn(const QString& s, int lo, int hi) {
-    bool ok = false;
-    int v = s.toInt(&ok);
-    if (!ok || v < lo || v > hi) return std::nullopt;
-    return v;
-}
-
-// Modes the list offers: the main list's modes without the multi choice.
-bool isListMode(int mode) { return isDisplayMode(mode) && mode != 15; }
-
-void write(const std::string& s) { std::fwrite(s.data(), 1, s.size(), stdout); }
+        Document doc;
+        openOrRefuse(doc, args.positional[0]);
+        const MainList list = buildMainList(doc.db(), view, view.displayMode);
+        std::string out;
+        for (const Group& g : list.groups) {
+            out += "#\t" + g.title + "\t" + std::to_string(g.rows.size()) + "\n";
+            for (const Row& r : g.rows) {
+                if (!r.blank) {
+                    for (int c = 0; c < ColumnCount; ++c) {
+                        if (c) out += '\t';
+                        out += r.columns[size_t(c)];
+                    }
+                }
+                out += '\n';
+            }
+        }
+        printOut(out);
+        return kOk;
+    }
+};
 
 } // namespace
 
-int listCommand(const QStringList& a) {
-    QString file;
-    ViewState view;
-    int mode = 100;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const QString& arg = a[i];
-        if (arg == "--decimal") {
-            view.decimal = true;
-            continue;
-        }
-        if (!arg.startsWith("--")) {
-            if (!file.isEmpty()) return usage("more than one file");
-            file = arg;
-            continue;
-        }
-        if (i + 1 >= a.size()) return usage("an option lacks its value");
-        const QString value = a[++i];
-        if (arg == "--mode") {
-            auto m = intIn(value, 0, 100);
-            if (!m || !isListMode(*m)) return usage("unknown mode");
-            mode = *m;
-        } else if (arg == "--sat") {
-            auto s = intIn(value, 0, layout::kMaxSatellites);
-            if (!s) return usage("satellite choice out of range");
-            view.satChoice = *s;
-        } else if (arg == "--tp") {
-            auto t = intIn(value, 0, layout::kMaxTransponders - 1);
-            if (!t) return usage("transponder choice out of range");
-            view.tpChoice = *t;
-        } else if (arg == "--page") {
-            if (value == "all") view.page = ChannelPage::All;
-            else if (value == "tv") view.page = ChannelPage::Tv;
-            else if (value == "radio") view.page = ChannelPage::Radio;
-            else return usage("unknown page");
-        } else if (arg == "--search") {
-            // The search box forces upper case.
-            view.searchText = text::upperCp1252(text::utf8ToCp1252(value.toStdString()));
-        } else if (arg == "--rule") {
-            auto r = intIn(value, 0, 2);
-            if (!r) return usage("unknown search rule");
-            view.searchRule = *r;
-        } else {
-            return usage("unknown option");
-        }
-    }
-    if (file.isEmpty()) return usage("no file");
-
-    Document doc;
-    if (auto refused = openContainer(doc, file)) {
-        std::fputs(refused->message.c_str(), stderr);
-        if (!refused->message.empty() && refused->message.back() != '\n') std::fputs("\n", stderr);
-        std::fprintf(stderr, "%s\n", refused->title.c_str());
-        return kRefused;
-    }
-    view.displayMode = mode;
-    doc.view = view;
-    const MainList list = UpdateMainList(doc, mode);
-    std::string out;
-    for (const Group& g : list.groups) {
-        out += "#\t" + g.title + "\t" + std::to_string(g.rows.size()) + "\n";
-        for (const Row& r : g.rows) {
-            if (!r.blank) {
-                for (int c = 0; c < ColumnCount; ++c) {
-                    if (c) out += '\t';
-                    out += r.columns[size_t(c)];
-                }
-            }
-            out += '\n';
-        }
-    }
-    write(out);
-    return 0;
+std::unique_ptr<Command> makeListCommand() {
+    return std::make_unique<ListCommand>();
 }
 
 } // namespace teshhd::cli

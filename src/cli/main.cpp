@@ -1,5 +1,5 @@
-// teshhd-cli: the editor's file commands and views without a window.
-#include "cli_commands.h"
+// teshhd-cli: the editor's file commands, views and editing commands without a window.
+#include "cli.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,5 @@
 // The desktop editor.
-#include "startup.h"
+#include "shell/startup.h"
 
 #include <QApplication>
 

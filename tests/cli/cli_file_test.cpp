@@ -1,6 +1,6 @@
 // teshhd-cli info, resave and new: output, byte-exact saves, refusals and usage errors.
-#include "core/builder.h"
 #include "i18n/catalogue.h"
+#include "support/builder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,9 +82,9 @@ TEST(CliInfo, PrintsTheDatabaseAsJson) {
 TEST(CliResave, WritesTheExpectedBytes) {
     QTemporaryDir dir;
     Builder b = sample();
-    b.db.channel(2).setProviderCharSet(18);   // the "new" mark ends with the save
-    b.setFavourites(1, {0, 0, 0});            // a slot stored three times is saved twice
-    b.db.channel(0).setEditedFlag(0x01);      // an in-use record keeps its edit mark
+    b.db.channel(2).setProviderCharSet(18); // the "new" mark ends with the save
+    b.setFavourites(1, {0, 0, 0});          // a slot stored three times is saved twice
+    b.db.channel(0).setEditedFlag(0x01);    // an in-use record keeps its edit mark
     std::vector<uint8_t> file = b.file("ZEROZ-DU200");
     std::memcpy(&file[0], "MIRT", 4);
     bytes::wr16(&file[48], 0x1234);
@@ -117,7 +117,8 @@ TEST(CliResave, WritesTheExpectedBytes) {
     EXPECT_TRUE(r.out.isEmpty());
     std::vector<uint8_t> saved = test::readFile(out);
     ASSERT_EQ(saved.size(), expected.size());
-    for (size_t i = 0; i < saved.size(); ++i) ASSERT_EQ(saved[i], expected[i]) << "byte " << i;
+    for (size_t i = 0; i < saved.size(); ++i)
+        ASSERT_EQ(saved[i], expected[i]) << "byte " << i;
 
     // Saving the saved file again changes nothing.
     const QString again = dir.path() + "/again.zcl";
@@ -150,7 +151,8 @@ TEST(CliNew, TemplatesAndTheRefusedEmptyOne) {
     const QString out = dir.path() + "/new2.zcl";
     Result r = cli({"new", "2", out});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(i18n::Catalogue::builtIn().text("opd1_0") + "\n"));
+    EXPECT_TRUE(
+        QString::fromUtf8(r.err).startsWith(i18n::Catalogue::builtIn().text("opd1_0") + "\n"));
     EXPECT_FALSE(QFile::exists(out));
 }
 
@@ -190,8 +192,14 @@ TEST(CliUsage, ErrorsExitWithOne) {
     QTemporaryDir dir;
     const QString f = sample().write(dir.path());
     const QStringList cases[] = {
-        {}, {"frobnicate"}, {"info"}, {"info", f, f}, {"resave", f}, {"new", "3", dir.path() + "/x.zcl"},
-        {"new", "x", dir.path() + "/x.zcl"}, {"new", "0"},
+        {},
+        {"frobnicate"},
+        {"info"},
+        {"info", f, f},
+        {"resave", f},
+        {"new", "3", dir.path() + "/x.zcl"},
+        {"new", "x", dir.path() + "/x.zcl"},
+        {"new", "0"},
     };
     for (const auto& args : cases) {
         Result r = cli(args);

@@ -1,5 +1,5 @@
 // teshhd-cli list: the main list of a container printed as text, and the load's effects on it.
-#include "core/builder.h"
+#include "support/builder.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -19,8 +19,8 @@ Result run(const QStringList& args) {
     QProcess p;
     p.start(TESHHD_CLI, args);
     p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput().toStdString(),
-            p.readAllStandardError().toStdString()};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
 }
 
 // Astra (19.2E): t0 in use, t1 not in use. Channels: 0 "BBC One" (sid 0x00FF, video word
@@ -71,27 +71,38 @@ TEST(CliList, PrintsGroupsAndRows) {
         {"global list; the load's write-back left two copies in list 2",
          {},
          "#\tGlobal list - All satellites\t4\n"
-         "0000\t \t \tBBC One\tBBC\t10714-H-22000 5/6 (E)\t00FF\t0101\t00FF\t0000\t1, 3\tAstra\tTV\t0\t0\n"
-         "0001\t \t \tNoName SID 1234\tBBC\t10714-H-22000 5/6 (E)\t04D2\t0101\t0100\t0000\t\tAstra\tTV\t0\t0\n"
-         "0002\t \t \tRadio \xC3\xA9t\xC3\xA9\tBBC\t10714-H-22000 5/6 (E)\t0003\t0101\t0100\t0000\t2, 2\tAstra\tRA\t0\t0\n"
+         "0000\t \t \tBBC One\tBBC\t10714-H-22000 5/6 (E)\t00FF\t0101\t00FF\t0000\t1, "
+         "3\tAstra\tTV\t0\t0\n"
+         "0001\t \t \tNoName SID 1234\tBBC\t10714-H-22000 5/6 "
+         "(E)\t04D2\t0101\t0100\t0000\t\tAstra\tTV\t0\t0\n"
+         "0002\t \t \tRadio \xC3\xA9t\xC3\xA9\tBBC\t10714-H-22000 5/6 "
+         "(E)\t0003\t0101\t0100\t0000\t2, 2\tAstra\tRA\t0\t0\n"
          "\n"},
         {"decimal, radio page",
          {"--decimal", "--page", "radio"},
          "#\tGlobal list - All satellites\t1\n"
-         "0002\t \t \tRadio \xC3\xA9t\xC3\xA9\tBBC\t10714-H-22000 5/6 (E)\t00003\t0257\t0256\t0000\t2, 2\tAstra\tRA\t0\t0\n"},
+         "0002\t \t \tRadio \xC3\xA9t\xC3\xA9\tBBC\t10714-H-22000 5/6 "
+         "(E)\t00003\t0257\t0256\t0000\t2, 2\tAstra\tRA\t0\t0\n"},
         {"search text upper-cased as the search box does",
          {"--mode", "12", "--search", "bbc", "--rule", "0"},
          "#\tSearch: BBC\t1\n"
-         "0000\t \t \tBBC One\tBBC\t10714-H-22000 5/6 (E)\t00FF\t0101\t00FF\t0000\t1, 3\tAstra\tTV\t0\t0\n"},
-        {"by transponder of the chosen satellite", {"--mode", "3", "--sat", "1", "--tp", "1"}, "#\tAstra\t1\n\n"},
+         "0000\t \t \tBBC One\tBBC\t10714-H-22000 5/6 (E)\t00FF\t0101\t00FF\t0000\t1, "
+         "3\tAstra\tTV\t0\t0\n"},
+        {"by transponder of the chosen satellite",
+         {"--mode", "3", "--sat", "1", "--tp", "1"},
+         "#\tAstra\t1\n\n"},
         {"free satellite slot chosen", {"--mode", "0", "--sat", "5"}, ""},
         {"favourites with the list as written back",
          {"--mode", "14", "--page", "tv"},
-         "#\tFav 1:  [Favorites 1]\t1\n0000\t \t \tBBC One\tBBC\t10714-H-22000 5/6 (E)\t00FF\t0101\t00FF\t0000\t1, 3\tAstra\tTV\t0\t0\n"
+         "#\tFav 1:  [Favorites 1]\t1\n0000\t \t \tBBC One\tBBC\t10714-H-22000 5/6 "
+         "(E)\t00FF\t0101\t00FF\t0000\t1, 3\tAstra\tTV\t0\t0\n"
          "#\tFav 2:  [Favorites 2]\t2\n"
-         "0002\t \t \tRadio \xC3\xA9t\xC3\xA9\tBBC\t10714-H-22000 5/6 (E)\t0003\t0101\t0100\t0000\t2, 2\tAstra\tRA\t0\t0\n"
-         "0002\t \t \tRadio \xC3\xA9t\xC3\xA9\tBBC\t10714-H-22000 5/6 (E)\t0003\t0101\t0100\t0000\t2, 2\tAstra\tRA\t0\t0\n"
-         "#\tFav 3:  [Favorites 3]\t1\n0000\t \t \tBBC One\tBBC\t10714-H-22000 5/6 (E)\t00FF\t0101\t00FF\t0000\t1, 3\tAstra\tTV\t0\t0\n"
+         "0002\t \t \tRadio \xC3\xA9t\xC3\xA9\tBBC\t10714-H-22000 5/6 "
+         "(E)\t0003\t0101\t0100\t0000\t2, 2\tAstra\tRA\t0\t0\n"
+         "0002\t \t \tRadio \xC3\xA9t\xC3\xA9\tBBC\t10714-H-22000 5/6 "
+         "(E)\t0003\t0101\t0100\t0000\t2, 2\tAstra\tRA\t0\t0\n"
+         "#\tFav 3:  [Favorites 3]\t1\n0000\t \t \tBBC One\tBBC\t10714-H-22000 5/6 "
+         "(E)\t00FF\t0101\t00FF\t0000\t1, 3\tAstra\tTV\t0\t0\n"
          "#\tFav 4:  [Favorites 4]\t0\n#\tFav 5:  [Favorites 5]\t0\n#\tFav 6:  [Favorites 6]\t0\n"
          "#\tFav 7:  [Favorites 7]\t0\n#\tFav 8:  [Favorites 8]\t0\n#\tFav 9:  [Favorites 9]\t0\n"
          "#\tFav 10:  [Favorites 10]\t0\n"},
@@ -119,7 +130,8 @@ TEST(CliList, UsageErrorsAndRefusals) {
         {"list", file, "--colour", "red"},
         {"list", file, file},
     };
-    for (const QStringList& args : bad) EXPECT_EQ(run(args).exit, 1) << args.join(' ').toStdString();
+    for (const QStringList& args : bad)
+        EXPECT_EQ(run(args).exit, 1) << args.join(' ').toStdString();
 
     std::vector<uint8_t> bytes = fixture().file();
     bytes[0] = 'X';
@@ -150,7 +162,7 @@ TEST(CliList, LoadEffectsSurviveASave) {
     ASSERT_FALSE(readContainer(buffer, db, header).has_value());
     EXPECT_EQ(db.channel(1).servicename(), "NoName SID 1234"); // filled row: named
     EXPECT_EQ(db.channel(3).servicename(), "Ghost");
-    EXPECT_EQ(db.channel(4).servicename(), "");                // no row: left alone
+    EXPECT_EQ(db.channel(4).servicename(), ""); // no row: left alone
     ASSERT_EQ(db.favourite(1).count(), 2);
     EXPECT_EQ(db.favourite(1).entry(0), 2);
     EXPECT_EQ(db.favourite(1).entry(1), 2);

@@ -1,6 +1,7 @@
 // Container load and save: refusals, the staging load, header rules, carried bytes, write errors.
-#include "core/builder.h"
-#include "editing/file_commands.h"
+#include "document/file_commands.h"
+#include "support/builder.h"
+#include "support/failing_device.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -15,12 +16,13 @@
 using namespace teshhd;
 using namespace teshhd::layout;
 using teshhd::test::Builder;
+using teshhd::test::FailingDevice;
 
 namespace {
 
-constexpr size_t kSat = kHeaderSize;                  // file offset of the satellite section
-constexpr size_t kTp = kSat + kSatSectionSize;        // of the transponder section
-constexpr size_t kCh = kTp + kTpSectionSize;          // of the channel section
+constexpr size_t kSat = kHeaderSize;           // file offset of the satellite section
+constexpr size_t kTp = kSat + kSatSectionSize; // of the transponder section
+constexpr size_t kCh = kTp + kTpSectionSize;   // of the channel section
 
 Builder smallDatabase() {
     Builder b;
@@ -70,8 +72,10 @@ auto cutTo(size_t size) {
 const RefusalCase kRefusals[] = {
     {"empty", cutTo(0), kFileType, "Error file"},
     {"magic", [](auto& f) { std::memcpy(&f[0], "DRAW", 4); }, kFileType, "Error file"},
-    {"tag5", [](auto& f) { std::memcpy(&f[8], "LUMOX", 5); }, "Error: Wrong file format.\n", "Error file"},
-    {"tagcase", [](auto& f) { std::memcpy(&f[8], "lumo", 4); }, "Error: Wrong file format.\n", "Error file"},
+    {"tag5", [](auto& f) { std::memcpy(&f[8], "LUMOX", 5); }, "Error: Wrong file format.\n",
+     "Error file"},
+    {"tagcase", [](auto& f) { std::memcpy(&f[8], "lumo", 4); }, "Error: Wrong file format.\n",
+     "Error file"},
     {"length", put32(32, 3777809), "Error ??? : ....\n", "Unknown error"},
     {"headeronly", cutTo(kHeaderSize), kSatSig, "Erreur fichier"},
     {"satshort", cutTo(kTp - 1), kSatSig, "Erreur fichier"},
@@ -100,7 +104,7 @@ TEST_P(Refused, MessageAndTitleAndDocumentUntouched) {
     Document doc;
     const QString previous = before.write(dir.path(), "before.zcl", "ZEROZ-DU200");
     ASSERT_FALSE(openContainer(doc, previous));
-    const Database db = doc.db;
+    const Database db = doc.db();
     const HeaderBytes header = doc.header.header;
 
     std::vector<uint8_t> file = smallDatabase().file();
@@ -109,13 +113,13 @@ TEST_P(Refused, MessageAndTitleAndDocumentUntouched) {
     test::writeFile(path, file);
     auto refused = openContainer(doc, path);
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->message, GetParam().message);
-    EXPECT_EQ(refused->title, GetParam().title);
+    EXPECT_EQ(refused->message.key, GetParam().message);
+    EXPECT_EQ(refused->title.key, GetParam().title);
     EXPECT_TRUE(doc.loaded);
     EXPECT_EQ(doc.filePath, previous);
     EXPECT_EQ(doc.modelText, "(Model: ZEROZ-DU200)");
     EXPECT_EQ(doc.header.header, header);
-    EXPECT_TRUE(doc.db == db);
+    EXPECT_TRUE(doc.db() == db);
 }
 
 INSTANTIATE_TEST_SUITE_P(Load, Refused, ::testing::ValuesIn(kRefusals),
@@ -126,8 +130,8 @@ TEST(Load, MissingFileIsNotOpenedAndNothingIsLoaded) {
     Document doc;
     auto refused = openContainer(doc, dir.path() + "/missing.zcl");
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->message, "Error : Don't open this file.\n");
-    EXPECT_EQ(refused->title, "Error file");
+    EXPECT_EQ(refused->message.key, "Error : Don't open this file.\n");
+    EXPECT_EQ(refused->title.key, "Error file");
     EXPECT_FALSE(doc.loaded);
     EXPECT_FALSE(QFile::exists(dir.path() + "/missing.zcl"));
     EXPECT_EQ(saveContainer(doc, dir.path() + "/out.zcl").status, SaveStatus::NoData);
@@ -142,7 +146,7 @@ TEST(Load, ReadOnlyFileIsNotOpened) {
     Document doc;
     auto refused = openContainer(doc, path);
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->message, "Error : Don't open this file.\n");
+    EXPECT_EQ(refused->message.key, "Error : Don't open this file.\n");
 }
 
 TEST(Load, TagIsComparedAsText) {
@@ -151,7 +155,7 @@ TEST(Load, TagIsComparedAsText) {
     Document doc;
     EXPECT_FALSE(loadBytes(doc, file));
     EXPECT_TRUE(doc.loaded);
-    EXPECT_EQ(doc.db.channelCount(), 2u);
+    EXPECT_EQ(doc.db().channelCount(), 2u);
 }
 
 TEST(Load, BytesBehindTheContainerAreIgnored) {
@@ -238,11 +242,14 @@ TEST(Save, HeaderIsRebuiltWithTheLoadedWords) {
 // for a consistent database the whole payload is identical.
 TEST(Save, CarriedBytesSurviveLoadAndSave) {
     Builder b;
-    for (int k = 0; k < 3; ++k) b.addSatellite("Sat " + std::to_string(k), 100 + k);
     for (int k = 0; k < 3; ++k)
-        for (int t = 0; t < 4; ++t) b.addTransponder(k, 10700000 + 1000 * uint32_t(t));
+        b.addSatellite("Sat " + std::to_string(k), 100 + k);
+    for (int k = 0; k < 3; ++k)
+        for (int t = 0; t < 4; ++t)
+            b.addTransponder(k, 10700000 + 1000 * uint32_t(t));
     for (int c = 0; c < 6; ++c)
-        b.addChannel(c % 3, c % 4, test::channelSpec("Channel", uint8_t(c == 4 ? 10 : 1), {0x0500}), 2 * c);
+        b.addChannel(c % 3, c % 4, test::channelSpec("Channel", uint8_t(c == 4 ? 10 : 1), {0x0500}),
+                     2 * c);
     b.setFavourites(3, {10, 0, 4});
     b.setFavourites(7, {2});
 
@@ -250,13 +257,15 @@ TEST(Save, CarriedBytesSurviveLoadAndSave) {
     test::fillPattern(&sat[30], 6);
     sat[39] = 0x99;
     bytes::wr16(&sat[8042], 0xFFFF);
-    const std::pair<size_t, size_t> satReserved[] = {{41, 3}, {46, 2}, {53, 3}, {70, 6}, {77, 3}, {94, 6}};
+    const std::pair<size_t, size_t> satReserved[] = {{41, 3}, {46, 2}, {53, 3},
+                                                     {70, 6}, {77, 3}, {94, 6}};
     const std::pair<size_t, size_t> tpReserved[] = {{4, 4}, {22, 2}, {32, 4}, {40, 4}, {48, 28}};
-    const std::pair<size_t, size_t> chCarried[] = {{70, 5}, {75, 1}, {78, 10}, {90, 2}, {95, 9},
-                                                   {107, 77}, {186, 2}, {194, 2}, {198, 1},
-                                                   {200, 2}, {205, 1}, {207, 1}, {225, 3}};
+    const std::pair<size_t, size_t> chCarried[] = {
+        {70, 5},  {75, 1},  {78, 10}, {90, 2},  {95, 9},  {107, 77}, {186, 2},
+        {194, 2}, {198, 1}, {200, 2}, {205, 1}, {207, 1}, {225, 3}};
     for (int k = 0; k < kMaxSatellites; ++k)
-        for (auto [off, n] : satReserved) test::fillPattern(b.db.satellite(k).data() + off, n, uint8_t(k));
+        for (auto [off, n] : satReserved)
+            test::fillPattern(b.db.satellite(k).data() + off, n, uint8_t(k));
     for (int k = 0; k < kBlockCount; ++k) {
         test::fillPattern(b.db.block(k).data() + 8, 4, uint8_t(k));
         for (int t = 0; t < kMaxTransponders; ++t)
@@ -268,7 +277,8 @@ TEST(Save, CarriedBytesSurviveLoadAndSave) {
     test::fillPattern(b.db.transponder(80, 1).data(), 78, 0x42);
     bytes::wr32(&b.db.tpSection()[1459304], 0xDEADBEEF);
     for (int c = 0; c < kMaxChannels; ++c)
-        for (auto [off, n] : chCarried) test::fillPattern(b.db.channel(c).data() + off, n, uint8_t(c));
+        for (auto [off, n] : chCarried)
+            test::fillPattern(b.db.channel(c).data() + off, n, uint8_t(c));
     for (int c : {0, 2, 4})
         b.db.channel(c).setEditedFlag(0xF3);
 
@@ -276,7 +286,8 @@ TEST(Save, CarriedBytesSurviveLoadAndSave) {
     ChannelTableState state;
     Database expectedDb = b.db;
     VerifyIntegrity(expectedDb, state);
-    std::copy(expectedDb.chSection().begin() + kTvListOffset, expectedDb.chSection().begin() + kFavListsOffset,
+    std::copy(expectedDb.chSection().begin() + kTvListOffset,
+              expectedDb.chSection().begin() + kFavListsOffset,
               b.db.chSection().begin() + kTvListOffset);
     b.db.setChannelCount(6);
     const std::vector<uint8_t> file = b.file();
@@ -289,30 +300,11 @@ TEST(Save, CarriedBytesSurviveLoadAndSave) {
         ASSERT_EQ(saved[i], file[i]) << "payload byte " << i - kHeaderSize;
 }
 
-// A device that accepts `limit` bytes and then fails.
-class FailingDevice : public QIODevice {
-  public:
-    explicit FailingDevice(qint64 limit) : limit_(limit) { open(QIODevice::WriteOnly); }
-
-  protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 n) override {
-        qint64 taken = std::min(n, limit_ - written_);
-        if (taken < n) setErrorString(QStringLiteral("No space left on device"));
-        if (taken == 0) return -1;
-        written_ += taken;
-        return taken;
-    }
-
-  private:
-    qint64 limit_;
-    qint64 written_ = 0;
-};
-
 TEST(Save, DeviceErrorsAreReported) {
     Document doc;
     ASSERT_FALSE(loadBytes(doc, smallDatabase().file()));
-    for (qint64 limit : {qint64(0), qint64(10), qint64(kHeaderSize), qint64(kTp), qint64(kFileSize - 1)}) {
+    for (qint64 limit :
+         {qint64(0), qint64(10), qint64(kHeaderSize), qint64(kTp), qint64(kFileSize - 1)}) {
         FailingDevice dev(limit);
         SaveOutcome outcome = saveContainer(doc, dev);
         EXPECT_EQ(outcome.status, SaveStatus::Failed) << limit;
@@ -327,7 +319,8 @@ TEST(Save, FailedFileSaveLeavesThePreviousFile) {
     Document doc;
     ASSERT_FALSE(loadBytes(doc, smallDatabase().file()));
 
-    EXPECT_EQ(saveContainer(doc, dir.path() + "/no/such/folder/out.zcl").status, SaveStatus::Failed);
+    EXPECT_EQ(saveContainer(doc, dir.path() + "/no/such/folder/out.zcl").status,
+              SaveStatus::Failed);
 
     const QString path = dir.path() + "/out.zcl";
     const std::vector<uint8_t> previous(5000, 0x77);

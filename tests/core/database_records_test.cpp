@@ -1,5 +1,5 @@
 // Record accessors over the section bytes: field offsets, PIDs, language codes, texts, scans.
-#include "core/builder.h"
+#include "support/builder.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +54,11 @@ TEST(Layout, FieldOffsetsOfAChannel) {
     c.setProviderCharSet(0x12);
     const uint8_t* p = c.data();
     const std::pair<size_t, uint32_t> expected[] = {
-        {68, 0xA1B2}, {76, 0xC3D4}, {88, 0xE5F6}, {184, 0x1728}, {192, 0x3132}, {196, 0x4142}, {222, 0xB1B2},
+        {68, 0xA1B2},  {76, 0xC3D4},  {88, 0xE5F6},  {184, 0x1728},
+        {192, 0x3132}, {196, 0x4142}, {222, 0xB1B2},
     };
-    for (auto [off, v] : expected) EXPECT_EQ(bytes::rd16(p + off), v) << off;
+    for (auto [off, v] : expected)
+        EXPECT_EQ(bytes::rd16(p + off), v) << off;
     EXPECT_EQ(bytes::rd32(p + 188), 0x01020304u);
     EXPECT_EQ(p[199], 0x51);
     EXPECT_EQ(p[202], 0x61);
@@ -108,7 +110,10 @@ TEST(Language, ReadFromTheHighestOffsetDown) {
         uint8_t b92, b93, b94;
         const char* code;
     } cases[] = {
-        {'g', 'n', 'e', "ENG"}, {'n', 'e', ' ', "EN"}, {' ', 'r', 'f', "FR"}, {0, 'e', 'd', "DE"},
+        {'g', 'n', 'e', "ENG"},
+        {'n', 'e', ' ', "EN"},
+        {' ', 'r', 'f', "FR"},
+        {0, 'e', 'd', "DE"},
         {0xFF, 0xFF, 0xFF, "\xFF\xFF\xFF"},
     };
     for (const auto& t : cases) {
@@ -159,7 +164,8 @@ TEST(Scan, VisitsChannelCountUsedChannelsAcrossGaps) {
     Builder b;
     int s = b.addSatellite("Astra");
     int t = b.addTransponder(s);
-    for (int c : {2, 5, 9, 9999}) b.addChannel(s, t, {}, c);
+    for (int c : {2, 5, 9, 9999})
+        b.addChannel(s, t, {}, c);
     int orphan = b.addChannel(s, t, {}, 7);
     b.db.channel(orphan).setTpIndex(-1);
     const std::pair<uint32_t, std::vector<int>> cases[] = {
@@ -181,7 +187,8 @@ TEST(Scan, VisitsChannelCountUsedChannelsAcrossGaps) {
 
 TEST(Scan, SatelliteRangeStopsAtSatCountOrTheLastSlot) {
     Builder b;
-    for (int k = 0; k < 3; ++k) b.addSatellite("S");
+    for (int k = 0; k < 3; ++k)
+        b.addSatellite("S");
     b.db.satellite(1).setDbStaus(0);
     b.db.setSatCount(2);
     std::vector<std::pair<int, bool>> seen;

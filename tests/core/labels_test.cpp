@@ -1,5 +1,5 @@
 // Label tables and text forms of records and identifiers.
-#include "core/builder.h"
+#include "support/builder.h"
 #include "text/labels.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +11,28 @@ TEST(Labels, CodedFieldsFallBackToLabelZero) {
     struct Case {
         std::string_view got, want;
     } cases[] = {
-        {fecLabel(0), "NONE"},       {fecLabel(8), "5/6"},          {fecLabel(11), "9/10"},
-        {fecLabel(12), "AUTO"},      {fecLabel(13), "NONE"},        {fecLabel(0xFFFFFFFF), "NONE"},
-        {polLabel(1), "VER"},        {polLabel(3), "RIGHT"},        {polLabel(7), "HOR"},
-        {directionLabel(1), "West"}, {directionLabel(3), "None"},   {modulationLabel(2), "QPSK S2"},
-        {modulationLabel(9), "AUTO"}, {modulationLabel(10), "NONE"},
-        {serviceTypeLabel(25), "DIGITAL TV HD ADVANCED"},          {serviceTypeLabel(10), "DIGITAL RADIO ADVANCED"},
-        {serviceTypeLabel(16), "MHP"}, {serviceTypeLabel(0), "UNKNOWN"}, {serviceTypeLabel(3), "UNKNOWN"},
+        {fecLabel(0), "NONE"},
+        {fecLabel(8), "5/6"},
+        {fecLabel(11), "9/10"},
+        {fecLabel(12), "AUTO"},
+        {fecLabel(13), "NONE"},
+        {fecLabel(0xFFFFFFFF), "NONE"},
+        {polLabel(1), "VER"},
+        {polLabel(3), "RIGHT"},
+        {polLabel(7), "HOR"},
+        {directionLabel(1), "West"},
+        {directionLabel(3), "None"},
+        {modulationLabel(2), "QPSK S2"},
+        {modulationLabel(9), "AUTO"},
+        {modulationLabel(10), "NONE"},
+        {serviceTypeLabel(25), "DIGITAL TV HD ADVANCED"},
+        {serviceTypeLabel(10), "DIGITAL RADIO ADVANCED"},
+        {serviceTypeLabel(16), "MHP"},
+        {serviceTypeLabel(0), "UNKNOWN"},
+        {serviceTypeLabel(3), "UNKNOWN"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want);
     EXPECT_EQ(directionLetter(0), 'N');
     EXPECT_EQ(directionLetter(2), 'E');
     EXPECT_EQ(directionLetter(9), 'N');
@@ -34,9 +47,15 @@ TEST(Labels, CasSystemsByHighByte) {
         std::string_view name;
         bool grouped;
     } cases[] = {
-        {0x0100, "Seca/MediaGuard", true}, {0x0500, "Viaccess", true},  {0x0B42, "Conax", true},
-        {0x0E00, "PowerVu", true},         {0x2650, "Biss", true},      {0x4A20, "Generic", true},
-        {0x4B00, "Undefined", true},       {0x8100, "Undefined", false}, {0x0000, "Undefined", false},
+        {0x0100, "Seca/MediaGuard", true},
+        {0x0500, "Viaccess", true},
+        {0x0B42, "Conax", true},
+        {0x0E00, "PowerVu", true},
+        {0x2650, "Biss", true},
+        {0x4A20, "Generic", true},
+        {0x4B00, "Undefined", true},
+        {0x8100, "Undefined", false},
+        {0x0000, "Undefined", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(casSystemName(c.id), c.name) << std::hex << c.id;
@@ -61,7 +80,7 @@ TEST(Labels, LanguageCodes) {
     Channel ch = b.db.channel(b.addChannel(s, t));
     ch.setLanguageCode(1, "eng"); // lower-case letters read back upper-cased
     EXPECT_EQ(firstLanguage(ch), "ENG");
-    ch.setLanguageCode(1, "");    // 0xFF in all three bytes
+    ch.setLanguageCode(1, ""); // 0xFF in all three bytes
     EXPECT_EQ(firstLanguage(ch), "UND");
     ch.setLanguageCode(1, "XYZ");
     EXPECT_EQ(firstLanguage(ch), "UND");

@@ -1,7 +1,7 @@
 // The channel table rebuild: normalised records, order lists, counters, favourite recount.
-#include "core/builder.h"
 #include "database/rebuild.h"
-#include "editing/file_commands.h"
+#include "document/file_commands.h"
+#include "support/builder.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -15,7 +15,8 @@ namespace {
 
 template <typename L> std::vector<int> entries(L list) {
     std::vector<int> out;
-    for (int i = 0; i < list.count(); ++i) out.push_back(list.entry(i));
+    for (int i = 0; i < list.count(); ++i)
+        out.push_back(list.entry(i));
     return out;
 }
 
@@ -39,7 +40,8 @@ class Rebuild : public ::testing::Test {
 };
 
 TEST_F(Rebuild, GapsStayAndListsFollowSlotOrder) {
-    for (int c : {9, 2, 5}) b.addChannel(sat, tp, {}, c);
+    for (int c : {9, 2, 5})
+        b.addChannel(sat, tp, {}, c);
     b.addChannel(sat, tp, test::channelSpec("Channel", 2), 7);
     b.addChannel(sat, tp, test::channelSpec("Channel", 10), 1);
     b.db.setChannelCount(0);
@@ -65,7 +67,8 @@ TEST_F(Rebuild, InUseRecordsAreNormalised) {
     int seven = b.addChannel(sat, tp, test::channelSpec("Channel"));
     b.db.channel(seven).setIsUsed(7);
     int cas = b.addChannel(sat, tp, test::channelSpec("Channel", 2));
-    for (int i = 0; i < 8; ++i) b.db.channel(cas).setCasId(i, 0);
+    for (int i = 0; i < 8; ++i)
+        b.db.channel(cas).setCasId(i, 0);
     b.db.channel(cas).setCasId(0, 0x0500);
     b.db.channel(cas).setCasId(2, 0x0100);
     b.db.channel(cas).setCasCount(0);
@@ -118,10 +121,11 @@ TEST_F(Rebuild, RecordWithoutSatelliteIsCleared) {
 }
 
 TEST_F(Rebuild, FavouritesAreRecountedOncePerLoad) {
-    for (int c = 0; c < 6; ++c) b.addChannel(sat, tp, {}, c);
+    for (int c = 0; c < 6; ++c)
+        b.addChannel(sat, tp, {}, c);
     b.db.channel(3).setIsUsed(0);
     b.db.channel(4).setTpIndex(-1);
-    b.setFavourites(0, {5, 3, 0, 2}, 4);      // a free slot among valid ones
+    b.setFavourites(0, {5, 3, 0, 2}, 4);        // a free slot among valid ones
     b.setFavourites(1, {1, -1, 2, 9999, 0}, 1); // valid entries behind a count too small
     b.setFavourites(2, {4, 10000, -5, 0}, 0);   // in use only by isUsed; out-of-range slots
     run();
@@ -129,7 +133,8 @@ TEST_F(Rebuild, FavouritesAreRecountedOncePerLoad) {
     EXPECT_EQ(entries(b.db.favourite(0)), (std::vector<int>{5, 0, 2}));
     EXPECT_EQ(entries(b.db.favourite(1)), (std::vector<int>{1, 2, 0}));
     EXPECT_EQ(entries(b.db.favourite(2)), (std::vector<int>{0}));
-    for (int n = 0; n < kFavouriteLists; ++n) EXPECT_TRUE(minusOneFrom(b.db.favourite(n), b.db.favourite(n).count()));
+    for (int n = 0; n < kFavouriteLists; ++n)
+        EXPECT_TRUE(minusOneFrom(b.db.favourite(n), b.db.favourite(n).count()));
     EXPECT_EQ(b.db.favourite(0).title(), "Favorites 1");
 
     b.db.channel(5).setIsUsed(0);
@@ -168,8 +173,10 @@ TEST_F(Rebuild, SectionSignatureIsRestored) {
 // written, every channel stays in use and counted.
 TEST_F(Rebuild, OrderListsDoNotOverflow) {
     const int tvChannels = kTvListCapacity + 2;
-    for (int c = 0; c < tvChannels; ++c) b.addChannel(sat, tp, {}, c);
-    for (int c = tvChannels; c < kMaxChannels; ++c) b.addChannel(sat, tp, test::channelSpec("Channel", 2), c);
+    for (int c = 0; c < tvChannels; ++c)
+        b.addChannel(sat, tp, {}, c);
+    for (int c = tvChannels; c < kMaxChannels; ++c)
+        b.addChannel(sat, tp, test::channelSpec("Channel", 2), c);
     b.setFavourites(0, {7});
     run();
     EXPECT_EQ(b.db.channelCount(), uint32_t(kMaxChannels));
@@ -181,7 +188,8 @@ TEST_F(Rebuild, OrderListsDoNotOverflow) {
     EXPECT_EQ(b.db.radioList().entry(0), tvChannels);
     EXPECT_EQ(state.tvClear, tvChannels);
 
-    for (int c = 0; c < 3; ++c) b.db.channel(c).setServiceType(10);
+    for (int c = 0; c < 3; ++c)
+        b.db.channel(c).setServiceType(10);
     run();
     EXPECT_EQ(b.db.radioList().count(), kRadioListCapacity);
     EXPECT_EQ(b.db.radioList().entry(kRadioListCapacity - 1), kMaxChannels - 2);
@@ -198,7 +206,8 @@ TEST(RebuildInFileCommands, LoadAndSave) {
     Builder b;
     int s = b.addSatellite("Astra");
     int t = b.addTransponder(s);
-    for (int c = 0; c < 4; ++c) b.addChannel(s, t, {}, c);
+    for (int c = 0; c < 4; ++c)
+        b.addChannel(s, t, {}, c);
     b.db.channel(2).setProviderCharSet(18);
     b.setFavourites(0, {3, 3, 1, 3}, 4);
     b.setFavourites(1, {1, 2}, 1);
@@ -208,19 +217,19 @@ TEST(RebuildInFileCommands, LoadAndSave) {
     in.open(QIODevice::ReadOnly);
     Document doc;
     ASSERT_FALSE(openContainer(doc, in, "x.zcl"));
-    EXPECT_EQ(entries(doc.db.favourite(1)), (std::vector<int>{1, 2}));
-    EXPECT_EQ(doc.db.channel(2).providerCharSet(), 18);
+    EXPECT_EQ(entries(doc.db().favourite(1)), (std::vector<int>{1, 2}));
+    EXPECT_EQ(doc.db().channel(2).providerCharSet(), 18);
 
     QByteArray saved;
     QBuffer out(&saved);
     out.open(QIODevice::WriteOnly);
     ASSERT_EQ(saveContainer(doc, out).status, SaveStatus::Saved);
-    EXPECT_FALSE(doc.table.statusReset);
-    EXPECT_EQ(entries(doc.db.favourite(0)), (std::vector<int>{3, 1, 3}));
-    EXPECT_TRUE(minusOneFrom(doc.db.favourite(0), 3));
-    EXPECT_EQ(doc.db.channel(2).providerCharSet(), 2);
-    EXPECT_EQ(uint8_t(saved[qsizetype(kHeaderSize + kSatSectionSize + kTpSectionSize + kChRecordsOffset +
-                                      2 * kChRecordSize + 34)]),
+    EXPECT_FALSE(doc.table().statusReset);
+    EXPECT_EQ(entries(doc.db().favourite(0)), (std::vector<int>{3, 1, 3}));
+    EXPECT_TRUE(minusOneFrom(doc.db().favourite(0), 3));
+    EXPECT_EQ(doc.db().channel(2).providerCharSet(), 2);
+    EXPECT_EQ(uint8_t(saved[qsizetype(kHeaderSize + kSatSectionSize + kTpSectionSize +
+                                      kChRecordsOffset + 2 * kChRecordSize + 34)]),
               2);
 }
 

@@ -1,7 +1,7 @@
 // The built-in templates and the new-file command.
-#include "core/builder.h"
 #include "database/templates.h"
-#include "editing/file_commands.h"
+#include "document/file_commands.h"
+#include "support/builder.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -61,7 +61,8 @@ void expectLnb(const Database& db, int k, bool singleTuner, bool port1 = true) {
     EXPECT_EQ(s.isLnbCfgActive2(), 1);
     EXPECT_EQ(s.freqLo2(), 9750000u);
     EXPECT_EQ(s.freqHi2(), 10600000u);
-    EXPECT_EQ(s.toneburstId2() | s.diseqc10Id2() | s.diseqc11Id2() | s.SMATV2() | s.diseqc12Pos2(), 0);
+    EXPECT_EQ(s.toneburstId2() | s.diseqc10Id2() | s.diseqc11Id2() | s.SMATV2() | s.diseqc12Pos2(),
+              0);
     EXPECT_EQ(s.diseqc11Rep2(), 1);
 }
 
@@ -89,10 +90,13 @@ TEST(Template, OlderNames) {
                           {34, "Thor", 8, 1},
                           {39, "Atlantic Bird 1", 125, 1},
                           {56, "Astra 1G", 315, 2}});
-    for (int k = 0; k < 57; ++k) expectLnb(db, k, k == 56);
+    for (int k = 0; k < 57; ++k)
+        expectLnb(db, k, k == 56);
     for (int k = 57; k < kMaxSatellites; ++k) {
         auto s = db.satellite(k);
-        EXPECT_TRUE(std::all_of(s.data(), s.data() + kSatRecordSize, [](uint8_t v) { return v == 0; })) << k;
+        EXPECT_TRUE(std::all_of(s.data(), s.data() + kSatRecordSize, [](uint8_t v) {
+            return v == 0;
+        })) << k;
     }
 }
 
@@ -128,11 +132,13 @@ TEST(Template, TerrestrialPlanAndEmptyChannelSection) {
             std::vector<uint8_t> expected(kTpRecordSize, 0);
             std::fill(expected.begin(), expected.begin() + 12, 0xFF);
             const bool vhf = t < 8;
-            bytes::wr32(&expected[12], vhf ? 177500000u + 7000000u * uint32_t(t) : 474000000u + 8000000u * uint32_t(t - 8));
+            bytes::wr32(&expected[12], vhf ? 177500000u + 7000000u * uint32_t(t)
+                                           : 474000000u + 8000000u * uint32_t(t - 8));
             bytes::wr32(&expected[16], vhf ? 3 : 4);
             expected[78] = 1;
             expected[79] = 2;
-            const std::string name = vhf ? "E " + std::to_string(5 + t) : std::to_string(21 + t - 8);
+            const std::string name =
+                vhf ? "E " + std::to_string(5 + t) : std::to_string(21 + t - 8);
             std::memcpy(&expected[80], name.data(), name.size());
             const uint8_t* p = db.transponder(kTerrestrialBlock, t).data();
             EXPECT_TRUE(std::equal(expected.begin(), expected.end(), p)) << t;
@@ -171,15 +177,16 @@ TEST(NewFile, OptionsGiveTheirSatellitesWithoutTransponders) {
         ASSERT_FALSE(newFile(doc, option));
         EXPECT_TRUE(doc.loaded);
         EXPECT_TRUE(doc.isNew);
-        EXPECT_EQ(doc.db.satCount(), sats);
+        EXPECT_EQ(doc.db().satCount(), sats);
         for (int tuner : {0, 1}) {
-            EXPECT_EQ(doc.db.controlMode(tuner), 0);
-            EXPECT_EQ(doc.db.motorMode(tuner), 0u);
-            EXPECT_EQ(doc.db.lnbPwr(tuner), 0);
+            EXPECT_EQ(doc.db().controlMode(tuner), 0);
+            EXPECT_EQ(doc.db().motorMode(tuner), 0u);
+            EXPECT_EQ(doc.db().lnbPwr(tuner), 0);
         }
-        for (int k = 0; k < kMaxSatellites; ++k) EXPECT_EQ(doc.db.block(k).tpCount(), 0u) << k;
-        EXPECT_EQ(doc.db.block(kTerrestrialBlock).tpCount(), 57u);
-        EXPECT_EQ(doc.db.channelCount(), 0u);
+        for (int k = 0; k < kMaxSatellites; ++k)
+            EXPECT_EQ(doc.db().block(k).tpCount(), 0u) << k;
+        EXPECT_EQ(doc.db().block(kTerrestrialBlock).tpCount(), 57u);
+        EXPECT_EQ(doc.db().channelCount(), 0u);
         EXPECT_EQ(doc.modelText, "(Model: ZEROZ-VI100)");
 
         QTemporaryDir dir;
@@ -198,11 +205,11 @@ TEST(NewFile, CustomizedHasNoSatelliteAndCannotBeSaved) {
     Document doc;
     ASSERT_FALSE(newFile(doc, 2));
     EXPECT_TRUE(doc.loaded);
-    EXPECT_EQ(doc.db.satCount(), 0);
-    EXPECT_EQ(doc.db.satellite(0).satId(), 0xFFFFFFFFu);
-    EXPECT_EQ(doc.db.satellite(0).dbStaus(), 0);
-    EXPECT_EQ(doc.db.satellite(46).name(), "");
-    EXPECT_EQ(doc.db.block(kTerrestrialBlock).tpCount(), 57u);
+    EXPECT_EQ(doc.db().satCount(), 0);
+    EXPECT_EQ(doc.db().satellite(0).satId(), 0xFFFFFFFFu);
+    EXPECT_EQ(doc.db().satellite(0).dbStaus(), 0);
+    EXPECT_EQ(doc.db().satellite(46).name(), "");
+    EXPECT_EQ(doc.db().block(kTerrestrialBlock).tpCount(), 57u);
     EXPECT_EQ(saveContainer(doc, dir.path() + "/x.zcl").status, SaveStatus::NoData);
     EXPECT_FALSE(QFile::exists(dir.path() + "/x.zcl"));
 }
@@ -210,7 +217,8 @@ TEST(NewFile, CustomizedHasNoSatelliteAndCannotBeSaved) {
 TEST(NewFile, TransponderTablesAreEmptied) {
     test::Builder b;
     int s = b.addSatellite("Astra");
-    for (int t = 0; t < 3; ++t) b.addTransponder(s);
+    for (int t = 0; t < 3; ++t)
+        b.addTransponder(s);
     b.db.block(s).setTpCount(5000); // an untrusted count stops at the table's end
     DeleteAllNewTp(b.db);
     EXPECT_EQ(b.db.block(s).tpCount(), 0u);

@@ -1,6 +1,6 @@
 // Building the favourite views from the lists and writing them back.
-#include "core/builder.h"
-#include "editing/favourites.h"
+#include "document/favourite_views.h"
+#include "support/builder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,16 @@ test::Builder withChannels() {
     test::Builder b;
     int s = b.addSatellite("Astra");
     int t = b.addTransponder(s);
-    for (int i = 0; i < 6; ++i) b.addChannel(s, t);
+    for (int i = 0; i < 6; ++i)
+        b.addChannel(s, t);
     b.addChannel(s, t, {}, 9500);
     return b;
 }
 
 std::vector<int> entries(const Database& db, int n) {
     std::vector<int> out;
-    for (int i = 0; i < db.favourite(n).count(); ++i) out.push_back(db.favourite(n).entry(i));
+    for (int i = 0; i < db.favourite(n).count(); ++i)
+        out.push_back(db.favourite(n).entry(i));
     return out;
 }
 
@@ -49,7 +51,7 @@ TEST(FavouriteViews, WriteBackThinsDuplicatesAndCaps) {
         std::vector<int> want;
     } cases[] = {
         {{2, 2}, {2}},
-        {{2, 2, 2}, {2, 2}},             // three copies keep two
+        {{2, 2, 2}, {2, 2}}, // three copies keep two
         {{1, 2, 1, 2, 1}, {1, 2, 1}},
         {{5, 7, -1, 10000, 0}, {5, 0}}, // invalid references dropped
         {{}, {}},
@@ -59,7 +61,8 @@ TEST(FavouriteViews, WriteBackThinsDuplicatesAndCaps) {
         SaveFav(b.db, views, false);
         EXPECT_EQ(entries(b.db, 0), c.want);
         EXPECT_EQ(views[0].rows, c.rows); // views untouched without the refresh request
-        for (int i = int(c.want.size()); i < 500; ++i) ASSERT_EQ(b.db.favourite(0).entry(i), -1);
+        for (int i = int(c.want.size()); i < 500; ++i)
+            ASSERT_EQ(b.db.favourite(0).entry(i), -1);
     }
 
     // More than 500 rows: the first 500 valid ones are taken, then thinned.

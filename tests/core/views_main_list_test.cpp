@@ -1,7 +1,7 @@
 // The main list in every display mode, its rows, and the multi-choice filter, over one small
 // database built in code.
-#include "core/builder.h"
-#include "editing/document.h"
+#include "document/fixups.h"
+#include "support/documents.h"
 #include "views/main_list.h"
 #include "views/multi_choice.h"
 
@@ -43,7 +43,7 @@ Database fixture() {
     b.addTransponder(hot, 11300000, 7, 27500, 5);
 
     auto channel = [](std::string name, std::string prov, uint16_t sid, uint8_t type,
-                   std::vector<uint16_t> cas, std::string lang, uint8_t minage = 0) {
+                      std::vector<uint16_t> cas, std::string lang, uint8_t minage = 0) {
         test::ChannelSpec s;
         s.name = std::move(name);
         s.provider = std::move(prov);
@@ -75,13 +75,9 @@ Database fixture() {
     return b.db;
 }
 
-Document documentWith(const Database& db, const ViewState& view = {}) {
-    Document doc;
-    doc.db = db;
-    doc.loaded = true;
-    doc.view = view;
-    FillFav(doc.db, doc.favViews);
-    return doc;
+MainList build(const Database& db, int mode, const ViewState& view = {},
+               const MultiChoice& multi = {}) {
+    return buildMainList(db, view, DisplayMode(mode), multi);
 }
 
 // "Title: 0000 0001 - | Other:" with "-" for a blank row.
@@ -90,7 +86,8 @@ std::string render(const MainList& list) {
     for (const Group& g : list.groups) {
         if (!s.empty()) s += " | ";
         s += g.title + ":";
-        for (const Row& r : g.rows) s += " " + (r.blank ? std::string("-") : r.columns[ColId]);
+        for (const Row& r : g.rows)
+            s += " " + (r.blank ? std::string("-") : r.columns[ColId]);
     }
     return s;
 }
@@ -117,9 +114,11 @@ TEST(MainList, GroupsAndRowsOfEveryMode) {
          "Global list - All satellites: 0000 0001 0002 0003 0004 0005 0006 -"},
         {"global list, radio page", 100, 0, 0, ChannelPage::Radio, "", 0,
          "Global list - All satellites: 0002 0003"},
-        {"by satellite", 0, 0, 0, ChannelPage::All, "", 0, "Astra: 0000 0001 0002 - | Hotbird: 0003 0004 0005 0006"},
+        {"by satellite", 0, 0, 0, ChannelPage::All, "", 0,
+         "Astra: 0000 0001 0002 - | Hotbird: 0003 0004 0005 0006"},
         {"by satellite, one chosen", 0, 1, 0, ChannelPage::All, "", 0, "Astra: 0000 0001 0002 -"},
-        {"by satellite, TV page", 0, 0, 0, ChannelPage::Tv, "", 0, "Astra: 0000 0001 - | Hotbird: 0004 0005 0006"},
+        {"by satellite, TV page", 0, 0, 0, ChannelPage::Tv, "", 0,
+         "Astra: 0000 0001 - | Hotbird: 0004 0005 0006"},
         {"free satellite slot chosen", 0, 3, 0, ChannelPage::All, "", 0, ""},
         {"satellite choice beyond the table", 4, 50, 0, ChannelPage::All, "", 0, ""},
         {"by transponder", 3, 1, 1, ChannelPage::All, "", 0, "Astra: 0002"},
@@ -127,47 +126,53 @@ TEST(MainList, GroupsAndRowsOfEveryMode) {
         {"by transponder, all satellites", 3, 0, 1, ChannelPage::All, "", 0,
          "Astra: 0000 0001 0002 - | Hotbird: 0003 0004 0005 0006"},
         {"by service type", 4, 0, 0, ChannelPage::All, "", 0,
-         "DIGITAL TV: 0000 0001 - 0006 | DIGITAL TV ADVANCED: | DIGITAL TV HD: 0004 | DIGITAL TV HD ADVANCED: | "
-         "DIGITAL RADIO: 0002 | DIGITAL RADIO ADVANCED: 0003 | DATA BROADCAST: | MHP: | UNKNOWN: 0005"},
+         "DIGITAL TV: 0000 0001 - 0006 | DIGITAL TV ADVANCED: | DIGITAL TV HD: 0004 | DIGITAL TV "
+         "HD ADVANCED: | "
+         "DIGITAL RADIO: 0002 | DIGITAL RADIO ADVANCED: 0003 | DATA BROADCAST: | MHP: | UNKNOWN: "
+         "0005"},
         {"by service type keeps empty groups", 4, 0, 0, ChannelPage::Radio, "", 0,
          "DIGITAL TV: | DIGITAL TV ADVANCED: | DIGITAL TV HD: | DIGITAL TV HD ADVANCED: | "
          "DIGITAL RADIO: 0002 | DIGITAL RADIO ADVANCED: 0003 | DATA BROADCAST: | MHP: | UNKNOWN:"},
         {"by provider", 5, 0, 0, ChannelPage::All, "", 0,
          "BBC: 0000 - 0006 | Canal+: 0001 0002 | UNKNOWN: 0003 | WDR: 0004 0005"},
-        {"by provider, radio page", 5, 0, 0, ChannelPage::Radio, "", 0, "Canal+: 0002 | UNKNOWN: 0003"},
+        {"by provider, radio page", 5, 0, 0, ChannelPage::Radio, "", 0,
+         "Canal+: 0002 | UNKNOWN: 0003"},
         {"by CAS", 6, 0, 0, ChannelPage::All, "", 0,
          "Seca/MediaGuard: 0001 0004 | Undefined: 0005 | Viaccess: 0004 0005"},
         {"FTA", 7, 0, 0, ChannelPage::All, "", 0, "Free To Air (TV+Radio): 0000 0002 - 0003 0006"},
         {"FTA, TV page", 7, 0, 0, ChannelPage::Tv, "", 0, "Free To Air (TV): 0000 - 0006"},
         {"FTA, radio page", 7, 0, 0, ChannelPage::Radio, "", 0, "Free To Air (Radio): 0002 0003"},
         {"locked", 8, 0, 0, ChannelPage::All, "", 0, "Locked Channels: 0003"},
-        {"by language", 9, 0, 0, ChannelPage::All, "", 0, "ENG: 0000 - 0004 0006 | FRE: 0001 | GER: 0002 | UND: 0003 0005"},
-        {"A..Z", 10, 0, 0, ChannelPage::All, "", 0, "Letter B: 0000 0001 | Letter D: 0002 | Letter 1: 0003 | ???: - 0004 0005 0006"},
+        {"by language", 9, 0, 0, ChannelPage::All, "", 0,
+         "ENG: 0000 - 0004 0006 | FRE: 0001 | GER: 0002 | UND: 0003 0005"},
+        {"A..Z", 10, 0, 0, ChannelPage::All, "", 0,
+         "Letter B: 0000 0001 | Letter D: 0002 | Letter 1: 0003 | ???: - 0004 0005 0006"},
         {"by polarisation", 11, 0, 0, ChannelPage::All, "", 0,
          "HOR/EAST: 0000 0001 | VER/WEST: 0003 0004 0006 | VER/EAST: 0002 | LFT/EAST: -"},
         {"quick, whole words", 12, 0, 0, ChannelPage::All, "BB", 0, "Search: BB: 0000 0001"},
         {"quick, related words", 12, 0, 0, ChannelPage::All, "BB", 1, "Search: BB: 0000 0002"},
-        {"quick, exclude", 12, 0, 0, ChannelPage::All, "BB", 2, "Search: BB: 0001 - 0003 0004 0005 0006"},
+        {"quick, exclude", 12, 0, 0, ChannelPage::All, "BB", 2,
+         "Search: BB: 0001 - 0003 0004 0005 0006"},
         {"quick, empty text", 12, 0, 0, ChannelPage::All, "", 2, "Search: :"},
-        {"quick, accented capital", 12, 0, 0, ChannelPage::All, "\xC9T", 0, "Search: \xC3\x89T: 0005"},
-        {"favourites after the write-back", 14, 0, 0, ChannelPage::Radio, "", 0,
-         "Fav 1:  [Favorites 1]: 0000 0001 | Fav 2:  [Favorites 2]: 0004 | Fav 3:  [Favorites 3]: 0000 | "
-         "Fav 4:  [Favorites 4]: | Fav 5:  [Favorites 5]: | Fav 6:  [Favorites 6]: | Fav 7:  [Favorites 7]: | "
+        {"quick, accented capital", 12, 0, 0, ChannelPage::All, "\xC9T", 0,
+         "Search: \xC3\x89T: 0005"},
+        {"favourites as stored", 14, 0, 0, ChannelPage::Radio, "", 0,
+         "Fav 1:  [Favorites 1]: 0000 0001 | Fav 2:  [Favorites 2]: 0004 0004 | Fav 3:  [Favorites "
+         "3]: 0000 | "
+         "Fav 4:  [Favorites 4]: | Fav 5:  [Favorites 5]: | Fav 6:  [Favorites 6]: | Fav 7:  "
+         "[Favorites 7]: | "
          "Fav 8:  [Favorites 8]: | Fav 9:  [Favorites 9]: | Fav 10:  [Favorites 10]:"},
         {"favourites, free satellite chosen", 14, 3, 0, ChannelPage::All, "", 0, ""},
         {"modes outside the table", 13, 0, 0, ChannelPage::All, "", 0, ""},
     };
     for (const ListCase& c : cases) {
         ViewState v;
-        v.displayMode = c.mode;
         v.satChoice = c.sat;
         v.tpChoice = c.tp;
         v.page = c.page;
         v.searchText = c.search;
         v.searchRule = c.rule;
-        Document doc = documentWith(db, v);
-        MainList list = UpdateMainList(doc, c.mode);
-        EXPECT_EQ(render(list), c.want) << c.what;
+        EXPECT_EQ(render(build(db, c.mode, v)), c.want) << c.what;
     }
 }
 
@@ -177,17 +182,21 @@ TEST(MainList, ControlsAroundTheList) {
         int mode, sat;
         bool collapsed, setsCaption, search, focus, tpPicker, drag;
     } cases[] = {
-        {100, 0, false, false, false, false, false, true}, {0, 0, true, true, false, false, false, true},
-        {0, 1, false, false, false, false, false, true},   {3, 1, false, false, false, false, true, true},
-        {3, 0, true, true, false, false, true, true},      {5, 1, true, true, false, false, false, true},
-        {12, 0, false, true, true, true, false, true},     {14, 0, true, true, false, false, false, false},
-        {12, 3, false, false, true, false, false, true},   {15, 0, false, false, false, false, false, true},
+        {100, 0, false, false, false, false, false, true},
+        {0, 0, true, true, false, false, false, true},
+        {0, 1, false, false, false, false, false, true},
+        {3, 1, false, false, false, false, true, true},
+        {3, 0, true, true, false, false, true, true},
+        {5, 1, true, true, false, false, false, true},
+        {12, 0, false, true, true, true, false, true},
+        {14, 0, true, true, false, false, false, false},
+        {12, 3, false, false, true, false, false, true},
+        {15, 0, false, false, false, false, false, true},
     };
     for (const Case& c : cases) {
         ViewState v;
         v.satChoice = c.sat;
-        Document doc = documentWith(db, v);
-        MainList l = UpdateMainList(doc, c.mode);
+        MainList l = build(db, c.mode, v);
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " sat " << c.sat);
         EXPECT_EQ(l.collapsed, c.collapsed);
         EXPECT_EQ(l.setsCollapseCaption, c.setsCaption);
@@ -199,12 +208,13 @@ TEST(MainList, ControlsAroundTheList) {
 }
 
 TEST(MainList, RowColumns) {
-    Document doc = documentWith(fixture());
-    MainList l = UpdateMainList(doc, 100);
+    const Database db = fixture();
+    MainList l = build(db, 100);
     const auto& rows = l.groups.at(0).rows;
     using Cols = std::array<std::string, ColumnCount>;
-    EXPECT_EQ(rows[0].columns, (Cols{"0000", " ", " ", "BBC One", "BBC", "10714-H-22000 5/6 (E)", "00FF", "0101",
-                                     "00FF", "0020", "1, 3", "Astra", "TV", "0", "0"}));
+    EXPECT_EQ(rows[0].columns,
+              (Cols{"0000", " ", " ", "BBC One", "BBC", "10714-H-22000 5/6 (E)", "00FF", "0101",
+                    "00FF", "0020", "1, 3", "Astra", "TV", "0", "0"}));
     EXPECT_EQ(rows[1].columns[ColCa], "$");
     EXPECT_EQ(rows[1].columns[ColFavoris], "1");
     EXPECT_EQ(rows[2].columns[ColServiceType], "RA");
@@ -214,16 +224,18 @@ TEST(MainList, RowColumns) {
     EXPECT_EQ(rows[2].columns[ColTpIndex], "1");
     EXPECT_EQ(rows[3].columns[ColLock], "*");
     EXPECT_EQ(rows[3].columns[ColSatellite], "Hotbird");
-    EXPECT_EQ(rows[3].columns[ColTransponder], "11200-V-27500 2/3 (E)"); // the transponder's own flag
-    EXPECT_EQ(rows[4].columns[ColFavoris], "2, 2");                     // once per occurrence
-    EXPECT_EQ(rows[5].columns[ColName], "\xC3\xA9t\xC3\xA9");           // UTF-8
+    EXPECT_EQ(rows[3].columns[ColTransponder],
+              "11200-V-27500 2/3 (E)");                       // the transponder's own flag
+    EXPECT_EQ(rows[4].columns[ColFavoris], "2, 2");           // once per occurrence
+    EXPECT_EQ(rows[5].columns[ColName], "\xC3\xA9t\xC3\xA9"); // UTF-8
     EXPECT_EQ(rows[5].columns[ColTransponder], "11300-H-27500 2/3 (N)");
     EXPECT_TRUE(rows[7].blank);
     EXPECT_EQ(rows[7].channel, 7);
     EXPECT_EQ(rows[7].columns[ColId], "");
 
-    doc.view.decimal = true;
-    l = UpdateMainList(doc, 100);
+    ViewState decimal;
+    decimal.decimal = true;
+    l = build(db, 100, decimal);
     const Row& r = l.groups.at(0).rows[0];
     EXPECT_EQ(r.columns[ColServiceId], "00255");
     EXPECT_EQ(r.columns[ColVideoPid], "0255");
@@ -231,39 +243,60 @@ TEST(MainList, RowColumns) {
     EXPECT_EQ(r.columns[ColTeletextPid], "0032");
 }
 
-TEST(MainList, UnnamedChannelsAreNamedWhenTheirRowIsFilled) {
-    Document doc = documentWith(fixture());
-    MainList l = UpdateMainList(doc, 100);
-    EXPECT_EQ(l.renamedChannels, 1);
-    EXPECT_EQ(doc.db.channel(6).servicename(), "NoName SID 1234");
+TEST(MainList, UnnamedChannelsGetANameWhenTheirRowIsFilled) {
+    Database db = fixture();
+    const Database before = db;
+    MainList l = build(db, 100);
+    EXPECT_EQ(l.renames, (std::vector<ChannelRename>{{6, "NoName SID 1234"}}));
     EXPECT_EQ(l.groups[0].rows[6].columns[ColName], "NoName SID 1234");
-    EXPECT_EQ(doc.db.channel(7).servicename(), "  "); // blank row: not filled
-    EXPECT_EQ(doc.db.channel(8).servicename(), "");   // no satellite slot: no row
-    EXPECT_EQ(UpdateMainList(doc, 100).renamedChannels, 0);
+    EXPECT_TRUE(db == before); // the list only asks; blank rows and rowless channels are not named
 
-    // A filtered view renames only what it fills.
-    Document radio = documentWith(fixture());
-    radio.view.page = ChannelPage::Radio;
-    EXPECT_EQ(UpdateMainList(radio, 100).renamedChannels, 0);
-    EXPECT_EQ(radio.db.channel(6).servicename(), "   ");
+    // A filtered view names only what it fills; a channel shown twice is named once.
+    ViewState radio;
+    radio.page = ChannelPage::Radio;
+    EXPECT_TRUE(build(db, 100, radio).renames.empty());
+    db.channel(6).setCasId(0, 0x0100);
+    db.channel(6).setCasId(1, 0x0500);
+    EXPECT_EQ(build(db, 6).renames.size(), 1u);
+
+    storeChannelNames(db, l.renames);
+    EXPECT_EQ(db.channel(6).servicename(), "NoName SID 1234");
+    EXPECT_TRUE(build(db, 100).renames.empty());
 }
 
-TEST(MainList, FavouritesModeWritesTheViewsBack) {
-    Document doc = documentWith(fixture());
-    doc.favViews[1].rows = {4, 4, 4, 0};
-    doc.favViews[3].rows = {5, 9999, 3};
-    doc.view.page = ChannelPage::Tv;
-    doc.view.satChoice = 1; // the favourites mode ignores the satellite choice and the page
-    MainList l = UpdateMainList(doc, 14);
-    const std::string head = "Fav 1:  [Favorites 1]: 0000 0001 | Fav 2:  [Favorites 2]: 0004 0004 0000 | "
-                             "Fav 3:  [Favorites 3]: 0000 | Fav 4:  [Favorites 4]: 0005 0003 |";
+// The list of favourites shows the lists; the document writes its views back first, as part
+// of the current state (no step of the history, no change of the modified state).
+TEST(MainList, FavouritesAreWrittenBackBeforeTheyAreListed) {
+    test::Builder b;
+    int s = b.addSatellite("Astra");
+    int t = b.addTransponder(s);
+    for (int c = 0; c < 6; ++c)
+        b.addChannel(s, t);
+    b.setFavourites(0, {0, 1});
+    Document doc;
+    test::open(doc, b);
+    {
+        EditScope scope(doc, "Copy");
+        scope.favViews()[1].rows = {4, 4, 4, 0};
+        scope.favViews()[3].rows = {5, 9999, 3};
+    }
+    ASSERT_EQ(doc.history().size(), 1u);
+    writeBackFavourites(doc);
+    EXPECT_EQ(doc.history().size(), 1u);
+    ViewState v;
+    v.page = ChannelPage::Tv;
+    v.satChoice = 1; // the favourites mode ignores the satellite choice and the page
+    MainList l = buildMainList(doc.db(), v, DisplayMode::ByFavourites);
+    const std::string head =
+        "Fav 1:  [Favorites 1]: 0000 0001 | Fav 2:  [Favorites 2]: 0004 0004 0000 | "
+        "Fav 3:  [Favorites 3]: | Fav 4:  [Favorites 4]: 0005 0003 |";
     EXPECT_EQ(render(l).substr(0, head.size()), head);
-    EXPECT_EQ(l.groups[3].rows.size(), 2u);
-    EXPECT_EQ(l.groups[3].rows[1].columns[ColSatellite], "Hotbird");
-    EXPECT_EQ(doc.db.favourite(1).count(), 3);
-    EXPECT_EQ(doc.db.favourite(1).entry(3), -1);
+    EXPECT_EQ(doc.db().favourite(1).count(), 3);
+    EXPECT_EQ(doc.db().favourite(1).entry(3), -1);
     EXPECT_EQ(l.groups[1].rows[0].columns[ColFavoris], "2, 2");
-    EXPECT_EQ(l.groups[0].rows[0].columns[ColFavoris], "1, 2, 3");
+    // Undoing the step that changed the views undoes the write-back with it.
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(doc.db().favourite(1).count(), 0);
 }
 
 TEST(MainList, FilledRowsNeverReadOutsideTheTables) {
@@ -277,14 +310,15 @@ TEST(MainList, FilledRowsNeverReadOutsideTheTables) {
     db.favourite(0).setEntry(2, 12000);
     db.channel(3).setSatId(79);
     for (int mode : {100, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15}) {
-        Document doc = documentWith(db);
-        doc.view.searchText = "B";
-        doc.multiChoice.satellites = {0, 79, 1, 300, -1};
-        doc.multiChoice.languages = {"<ALL>"};
-        doc.multiChoice.casType = 2;
-        EXPECT_NO_THROW(UpdateMainList(doc, mode)) << mode;
-        doc.view.satChoice = 80;
-        EXPECT_NO_THROW(UpdateMainList(doc, mode)) << mode;
+        ViewState view;
+        view.searchText = "B";
+        MultiChoice multi;
+        multi.satellites = {0, 79, 1, 300, -1};
+        multi.languages = {"<ALL>"};
+        multi.casType = 2;
+        EXPECT_NO_THROW(build(db, mode, view, multi)) << mode;
+        view.satChoice = 80;
+        EXPECT_NO_THROW(build(db, mode, view, multi)) << mode;
     }
 }
 
@@ -298,24 +332,30 @@ TEST(MultiChoiceFilter, Rules) {
     const std::vector<std::string> allCas = {"Seca/MediaGuard", "Undefined", "Viaccess"};
     const Case cases[] = {
         {"crypted with only Viaccess leaves Seca and free channels out",
-         {{0, 1}, {"<ALL>"}, 2, 0, {"Viaccess"}}, "Astra: | Hotbird: 0004 0005"},
-        {"ids of 0x8000 and above count as Undefined", {{0}, {"<ALL>"}, 2, 0, {"Undefined"}}, "Astra: 0001"},
+         {{0, 1}, {"<ALL>"}, 2, 0, {"Viaccess"}},
+         "Astra: | Hotbird: 0004 0005"},
+        {"ids of 0x8000 and above count as Undefined",
+         {{0}, {"<ALL>"}, 2, 0, {"Undefined"}},
+         "Astra: 0001"},
         {"<ALL> and ENG list English channels twice, rows in row order",
          {{1, 0}, {"<ALL>", "ENG"}, 2, 2, allCas},
          "Hotbird: 0003 0004 0005 0006 0004 0006 | Astra: 0000 0001 0002 - 0000 -"},
-        {"free radio channels, whatever systems are checked", {{0, 1}, {"<ALL>"}, 1, 1, {}},
+        {"free radio channels, whatever systems are checked",
+         {{0, 1}, {"<ALL>"}, 1, 1, {}},
          "Astra: 0002 | Hotbird: 0003"},
         {"TV only", {{0}, {"<ALL>"}, 0, 2, {"Seca/MediaGuard"}}, "Astra: 0000 0001 -"},
         {"crypted channels need a checked system unless only free ones are asked for",
-         {{0, 1}, {"<ALL>"}, 2, 2, {}}, "Astra: 0000 0002 - | Hotbird: 0003 0006"},
+         {{0, 1}, {"<ALL>"}, 2, 2, {}},
+         "Astra: 0000 0002 - | Hotbird: 0003 0006"},
         {"unlisted languages count as UND", {{1}, {"UND"}, 2, 2, allCas}, "Hotbird: 0003 0005"},
-        {"a free slot gives an empty unused group", {{2, 0}, {"FRE"}, 2, 2, allCas}, "Thor - unused -: | Astra: 0001"},
+        {"a free slot gives an empty unused group",
+         {{2, 0}, {"FRE"}, 2, 2, allCas},
+         "Thor - unused -: | Astra: 0001"},
     };
     for (const Case& c : cases) {
-        Document doc = documentWith(db);
-        EXPECT_EQ(render(BtnOkMultiClick(doc, c.choice)), c.want) << c.what;
+        EXPECT_EQ(render(buildMultiChoiceList(db, {}, c.choice)), c.want) << c.what;
         // Later rebuilds in mode 15 apply the stored choice again.
-        EXPECT_EQ(render(UpdateMainList(doc, 15)), c.want) << c.what;
+        EXPECT_EQ(render(build(db, 15, {}, c.choice)), c.want) << c.what;
     }
 }
 
@@ -326,7 +366,8 @@ TEST(MultiChoiceFilter, PanelStateAndChecks) {
     EXPECT_EQ(initial.languages, std::vector<std::string>{"<ALL>"});
     EXPECT_EQ(initial.displayType, 2);
     EXPECT_EQ(initial.casType, 0);
-    EXPECT_EQ(initial.casSystems, (std::vector<std::string>{"Seca/MediaGuard", "Undefined", "Viaccess"}));
+    EXPECT_EQ(initial.casSystems,
+              (std::vector<std::string>{"Seca/MediaGuard", "Undefined", "Viaccess"}));
     EXPECT_EQ(checkMultiChoice(initial), MultiChoiceProblem::NoSatellite);
     initial.satellites = {0};
     initial.languages.clear();

@@ -1,6 +1,5 @@
 // The satellite and transponder pickers and the working lists of providers, languages, CAS.
-#include "core/builder.h"
-#include "editing/document.h"
+#include "support/builder.h"
 #include "views/satellite_picker.h"
 #include "views/transponder_picker.h"
 #include "views/working_lists.h"
@@ -32,7 +31,8 @@ Database satellites() {
 std::string render(const SatellitePicker& p) {
     std::string s;
     for (const SatelliteEntry& e : p.entries)
-        s += std::to_string(e.value) + "=" + e.caption + (e.secondary.empty() ? "" : "/" + e.secondary) + "; ";
+        s += std::to_string(e.value) + "=" + e.caption +
+             (e.secondary.empty() ? "" : "/" + e.secondary) + "; ";
     return s;
 }
 
@@ -44,19 +44,19 @@ TEST(SatellitePicker, ThreeOrders) {
         SatelliteOrder order;
         std::string want;
     } cases[] = {
-        {SatelliteOrder::Default,
-         "0=<All Satellites>; 1=Astra 4A (4.8°E)/4.8°E; 2=Hotbird (13°E)/13°E; 3=(deleted) (0°N)/0°N; "
-         "4=Thor (0.8°W)/0.8°W; "},
+        {SatelliteOrder::Default, "0=<All Satellites>; 1=Astra 4A (4.8°E)/4.8°E; 2=Hotbird "
+                                  "(13°E)/13°E; 3=(deleted) (0°N)/0°N; "
+                                  "4=Thor (0.8°W)/0.8°W; "},
         // Text order: the "(" of the deleted slot sorts before "<All Satellites>".
-        {SatelliteOrder::Name,
-         "3=(deleted) (0°N)/0°N; 0=<All Satellites>; 1=Astra 4A (4.8°E)/4.8°E; 2=Hotbird (13°E)/13°E; "
-         "4=Thor (0.8°W)/0.8°W; "},
-        {SatelliteOrder::Position,
-         "4=(0.8°W) Thor/0.8°W; 3=(0°N) (deleted)/0°N; 2=(13°E) Hotbird/13°E; 1=(4.8°E) Astra 4A/4.8°E; "
-         "0=<All Satellites>; "},
+        {SatelliteOrder::Name, "3=(deleted) (0°N)/0°N; 0=<All Satellites>; 1=Astra 4A "
+                               "(4.8°E)/4.8°E; 2=Hotbird (13°E)/13°E; "
+                               "4=Thor (0.8°W)/0.8°W; "},
+        {SatelliteOrder::Position, "4=(0.8°W) Thor/0.8°W; 3=(0°N) (deleted)/0°N; 2=(13°E) "
+                                   "Hotbird/13°E; 1=(4.8°E) Astra 4A/4.8°E; "
+                                   "0=<All Satellites>; "},
     };
     for (const Case& c : cases) {
-        SatellitePicker p = Fillcbsat(db, c.order);
+        SatellitePicker p = buildSatellitePicker(db, c.order);
         EXPECT_EQ(render(p), c.want) << int(c.order);
         EXPECT_EQ(p.header, "4 satellite(s)");
         EXPECT_EQ(p.choice, 0);
@@ -69,7 +69,7 @@ TEST(SatellitePicker, ThreeOrders) {
 
 TEST(SatellitePicker, EmptyAndOverfullTables) {
     test::Builder none;
-    SatellitePicker p = Fillcbsat(none.db, SatelliteOrder::Default);
+    SatellitePicker p = buildSatellitePicker(none.db, SatelliteOrder::Default);
     EXPECT_EQ(render(p), "0=<All Satellites>; ");
     EXPECT_EQ(p.header, "0 satellite(s)");
 
@@ -77,18 +77,15 @@ TEST(SatellitePicker, EmptyAndOverfullTables) {
     test::Builder full;
     full.addSatellite("Only");
     full.db.setSatCount(500);
-    EXPECT_EQ(Fillcbsat(full.db, SatelliteOrder::Name).entries.size(), 81u);
+    EXPECT_EQ(buildSatellitePicker(full.db, SatelliteOrder::Name).entries.size(), 81u);
     full.db.setSatCount(-3);
-    EXPECT_EQ(Fillcbsat(full.db, SatelliteOrder::Name).entries.size(), 1u);
+    EXPECT_EQ(buildSatellitePicker(full.db, SatelliteOrder::Name).entries.size(), 1u);
 }
 
 TEST(TransponderPicker, EntriesHeadersAndChoice) {
-    Document doc;
-    doc.db = satellites();
-    doc.view.tpChoice = 5;
-    TransponderPicker p = cbsatChange(doc, 1);
-    EXPECT_EQ(doc.view.satChoice, 1);
-    EXPECT_EQ(doc.view.tpChoice, 0);
+    Database db = satellites();
+    TransponderPicker p = buildTransponderPicker(db, 1);
+    EXPECT_EQ(p.tpChoice, 0);
     ASSERT_EQ(p.entries.size(), 3u);
     EXPECT_EQ(p.entries[0].caption, "10714-H-22000 5/6 (E)");
     EXPECT_EQ(p.entries[0].value, 1);
@@ -105,19 +102,19 @@ TEST(TransponderPicker, EntriesHeadersAndChoice) {
     EXPECT_EQ(p.dropDownHeader, "Found 4 transponder(s)");
     EXPECT_TRUE(p.enabled);
 
-    p = cbsatChange(doc, 2); // no transponder
+    p = buildTransponderPicker(db, 2); // no transponder
     EXPECT_TRUE(p.entries.empty());
     EXPECT_EQ(p.header, "0 transponder(s)");
 
-    p = cbsatChange(doc, 0);
+    p = buildTransponderPicker(db, 0);
     ASSERT_EQ(p.entries.size(), 1u);
     EXPECT_EQ(p.entries[0].caption, " <All Transponders>");
     EXPECT_EQ(p.dropDownHeader, "All Transponders");
     EXPECT_FALSE(p.enabled);
 
-    doc.db.block(0).setTpCount(100000); // never beyond slot 199
-    EXPECT_EQ(buildTransponderPicker(doc.db, 1).entries.size(), 3u);
-    EXPECT_TRUE(buildTransponderPicker(doc.db, 300).entries.empty());
+    db.block(0).setTpCount(100000); // never beyond slot 199
+    EXPECT_EQ(buildTransponderPicker(db, 1).entries.size(), 3u);
+    EXPECT_TRUE(buildTransponderPicker(db, 300).entries.empty());
 }
 
 TEST(WorkingLists, ProvidersLanguagesCas) {
@@ -138,7 +135,8 @@ TEST(WorkingLists, ProvidersLanguagesCas) {
     ProviderLists prov = FillProv(b.db);
     EXPECT_EQ(prov.cbProv, (std::vector<std::string>{"arte", "Canal+", "zdf"}));
     EXPECT_EQ(prov.lbp, (std::vector<std::string>{"arte", "Canal+", "UNKNOWN", "zdf"}));
-    EXPECT_EQ(FillCAS(b.db), (std::vector<std::string>{"Biss", "Conax", "Seca/MediaGuard", "Undefined", "Viaccess"}));
+    EXPECT_EQ(FillCAS(b.db), (std::vector<std::string>{"Biss", "Conax", "Seca/MediaGuard",
+                                                       "Undefined", "Viaccess"}));
     std::vector<std::string> lang = FillLang();
     ASSERT_EQ(lang.size(), 136u);
     EXPECT_EQ(lang.front(), "<ALL>");

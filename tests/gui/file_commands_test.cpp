@@ -2,11 +2,11 @@
 // and the modal panel host.
 #include "window_fixture.h"
 
-#include "core/builder.h"
-#include "main_panel.h"
-#include "new_file_panel.h"
-#include "panel_host.h"
-#include "radio_group.h"
+#include "lists/main_panel.h"
+#include "panels/new_file_panel.h"
+#include "shell/panel_host.h"
+#include "support/builder.h"
+#include "widgets/radio_group.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,7 +17,9 @@ using namespace teshhd::test;
 
 namespace {
 
-const QStringList kDataMenus = {"menu06", "menu07", "menu03", "menu04", "menu05"};
+// Menus offered once a file is loaded, and menus that stay hidden while they hold no command.
+const QStringList kDataMenus = {"menu06"};
+const QStringList kEmptyMenus = {"menu07", "menu03", "menu04", "menu05"};
 
 QString containerWithOneChannel(const QString& dir, const QString& name = "test.zcl") {
     Builder b;
@@ -47,7 +49,8 @@ void FileCommandsTest::menusFollowTheLoadedState() {
     QVERIFY(w);
     QVERIFY(f.menuPresent("menu00"));
     QVERIFY(f.menuPresent("menu01"));
-    for (const QString& m : kDataMenus) QVERIFY2(!f.menuPresent(m), qPrintable(m));
+    for (const QString& m : kDataMenus)
+        QVERIFY2(!f.menuPresent(m), qPrintable(m));
     QVERIFY(!w->mainPanel()->isVisible());
 
     const QString path = containerWithOneChannel(f.dir.path());
@@ -61,14 +64,17 @@ void FileCommandsTest::menusFollowTheLoadedState() {
     QCOMPARE(f.prompter.asked("message").size(), 0);
 
     QVERIFY(w->document().loaded);
-    for (const QString& m : kDataMenus) QVERIFY2(f.menuPresent(m), qPrintable(m));
+    for (const QString& m : kDataMenus)
+        QVERIFY2(f.menuPresent(m), qPrintable(m));
+    for (const QString& m : kEmptyMenus)
+        QVERIFY2(!f.menuPresent(m), qPrintable(m));
     QVERIFY(!f.find<QLabel>("fx1")->isVisible());
     QVERIFY(w->mainPanel()->isVisible());
     QCOMPARE(w->mainPanel()->satFavPages()->currentWidget()->objectName(), QString("pageSat"));
     QVERIFY(f.find<QAbstractButton>("spd100")->isChecked());
     QVERIFY(f.action("usort0")->isChecked());
-    QCOMPARE(w->windowTitle(), "TESH HD v4.08 - " + w->catalogue().text("opd0_0") + path +
-                                   " - (Model: ZEROZ-VI100)");
+    QCOMPARE(w->windowTitle(),
+             "TESH HD v4.08 - " + w->catalogue().text("opd0_0") + path + " - (Model: ZEROZ-VI100)");
     QCOMPARE(w->catalogue().text("opd0_0"), QString("File: "));
 }
 
@@ -108,7 +114,7 @@ void FileCommandsTest::refusedFileShowsItsBoxAndChangesNothing() {
 
     QVERIFY(w->document().loaded);
     QCOMPARE(w->document().filePath, good);
-    QCOMPARE(w->document().db.satCount(), int16_t(1));
+    QCOMPARE(w->document().db().satCount(), int16_t(1));
     QCOMPARE(w->windowTitle(), title);
 
     // A cancelled dialog does nothing at all.
@@ -246,10 +252,11 @@ void FileCommandsTest::newFileLoadsTheChosenTemplate() {
     QVERIFY(w->newFilePanel()->isHidden());
     QVERIFY(w->document().loaded);
     QVERIFY(w->document().isNew);
-    QCOMPARE(w->document().db.satCount(), int16_t(47));
+    QCOMPARE(w->document().db().satCount(), int16_t(47));
     QCOMPARE(w->windowTitle(),
              "TESH HD v4.08 - " + w->catalogue().text("opd0_1") + " - (Model: ZEROZ-VI100)");
-    for (const QString& m : kDataMenus) QVERIFY(f.menuPresent(m));
+    for (const QString& m : kDataMenus)
+        QVERIFY(f.menuPresent(m));
 }
 
 void FileCommandsTest::newFileAsksFirstWhenAFileIsLoaded() {
@@ -277,7 +284,7 @@ void FileCommandsTest::newFileAsksFirstWhenAFileIsLoaded() {
     f.find<gui::RadioGroup>("rgimport2")->setItemIndex(2);
     f.find<QPushButton>("BtnNewOk")->click();
     QVERIFY(w->document().isNew);
-    QCOMPARE(w->document().db.satCount(), int16_t(0));
+    QCOMPARE(w->document().db().satCount(), int16_t(0));
     f.prompter.clear();
     f.action("menu1_2")->trigger();
     QCOMPARE(f.prompter.asked("message").size(), 1);
@@ -288,14 +295,14 @@ void FileCommandsTest::toolsCommandsWithoutData() {
     WindowFixture f;
     gui::MainWindow* w = f.start();
     QVERIFY(w);
-    f.action("menu1_6")->trigger();
+    w->menu1_6Click();
     const auto boxes = f.prompter.asked("message");
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].kind, gui::BoxKind::Warning);
     QCOMPARE(boxes[0].text, w->catalogue().text("opd1_5"));
     QCOMPARE(boxes[0].text, QString("No file or data loaded ! Could not verify..."));
     // Commands whose panels come later cannot be reached yet.
-    for (const char* name : {"menu1_2_bis", "menu1_3", "menu1_4", "menu1_8"})
+    for (const char* name : {"menu1_2_bis", "menu1_3", "menu1_4", "menu1_6", "menu1_8"})
         QVERIFY2(!f.action(name)->isEnabled(), name);
     QCOMPARE(f.action("menu1_3")->shortcut(), QKeySequence(Qt::Key_F4));
     QCOMPARE(f.action("menu1_1")->shortcut(), QKeySequence(Qt::Key_F2));

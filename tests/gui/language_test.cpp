@@ -1,8 +1,8 @@
 // Language files applied to the window by control name, and the derived captions.
 #include "window_fixture.h"
 
-#include "derived_captions.h"
-#include "radio_group.h"
+#include "shell/derived_captions.h"
+#include "widgets/radio_group.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -14,7 +14,8 @@ namespace {
 
 QByteArray languageFile(const QStringList& entries) {
     QByteArray out = "\xEF\xBB\xBF<Translation>\r\n <Form1>\r\n";
-    for (const QString& e : entries) out += e.toUtf8() + "\r\n";
+    for (const QString& e : entries)
+        out += e.toUtf8() + "\r\n";
     return out + "</Form1>\r\n</Translation>\r\n";
 }
 

@@ -2,13 +2,13 @@
 // the multi-choice panel with its warnings.
 #include "window_fixture.h"
 
-#include "channel_list_model.h"
-#include "core/builder.h"
-#include "list_views.h"
-#include "main_panel.h"
-#include "multi_panel.h"
-#include "panel_host.h"
-#include "radio_group.h"
+#include "lists/channel_list_model.h"
+#include "lists/list_views.h"
+#include "lists/main_panel.h"
+#include "lists/multi_panel.h"
+#include "shell/panel_host.h"
+#include "support/builder.h"
+#include "widgets/radio_group.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
@@ -40,7 +40,8 @@ QString twoSatellites(const QString& dir) {
 
 QStringList groupTitles(const gui::ChannelListModel* m) {
     QStringList titles;
-    for (int g = 0; g < m->rowCount(); ++g) titles << m->index(g, 0).data().toString();
+    for (int g = 0; g < m->rowCount(); ++g)
+        titles << m->index(g, 0).data().toString();
     return titles;
 }
 
@@ -48,7 +49,8 @@ QStringList names(const gui::ChannelListModel* m, int group = 0) {
     QStringList out;
     const QModelIndex parent = m->index(group, 0);
     const int nameColumn = gui::ChannelListModel::columnOf(ColName);
-    for (int r = 0; r < m->rowCount(parent); ++r) out << m->index(r, nameColumn, parent).data().toString();
+    for (int r = 0; r < m->rowCount(parent); ++r)
+        out << m->index(r, nameColumn, parent).data().toString();
     return out;
 }
 
@@ -64,7 +66,9 @@ struct Loaded {
             model = views->model();
         }
     }
-    QAbstractButton* modeButton(int mode) const { return w->mainPanel()->modeButtons()->button(mode); }
+    QAbstractButton* modeButton(int mode) const {
+        return w->mainPanel()->modeButtons()->button(mode);
+    }
 };
 
 } // namespace
@@ -97,17 +101,19 @@ void ListViewsTest::loadShowsTheGlobalList() {
     // Saving ends the bold mark, and the list shows it at once.
     l.f.prompter.fileName(l.f.dir.path() + "/saved.zcl");
     l.f.trigger("menu1_2");
-    QVERIFY(!l.model->index(2, name, l.model->index(0, 0)).data(Qt::FontRole).value<QFont>().bold());
+    QVERIFY(
+        !l.model->index(2, name, l.model->index(0, 0)).data(Qt::FontRole).value<QFont>().bold());
 }
 
 void ListViewsTest::choosingASatelliteInTheGlobalListSwitchesToBySatellite() {
     Loaded l;
     QVERIFY(l.model);
-    QAbstractItemModelTester tester(l.model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(l.model,
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     QListWidget* sats = l.views->satelliteList();
     sats->setCurrentRow(2); // Hotbird
     QVERIFY(l.modeButton(0)->isChecked());
-    QCOMPARE(l.w->document().view.displayMode, 0);
+    QCOMPARE(l.w->document().view.displayMode, DisplayMode::BySatellite);
     QCOMPARE(groupTitles(l.model), QStringList{"Hotbird (1)"});
     QCOMPARE(names(l.model), QStringList{"bbc three"});
 
@@ -127,7 +133,7 @@ void ListViewsTest::sortMenuFollowsTheModeButtons() {
     // A sort menu item presses its button.
     l.f.trigger("usort8");
     QVERIFY(l.modeButton(14)->isChecked());
-    QCOMPARE(l.w->document().view.displayMode, 14);
+    QCOMPARE(l.w->document().view.displayMode, DisplayMode::ByFavourites);
     QCOMPARE(l.model->rowCount(), 10);
     QVERIFY(!l.views->list()->dragEnabled());
 }

@@ -1,9 +1,9 @@
 // Start-up: folders, settings file, built-in language file, skins and the exit question.
 #include "window_fixture.h"
 
-#include "about_box.h"
-#include "app_settings.h"
-#include "skins.h"
+#include "shell/about_box.h"
+#include "shell/app_settings.h"
+#include "shell/skins.h"
 
 #include <QApplication>
 #include <QDate>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "i18n/language_file.h"
-#include "main_window.h"
-#include "program_folders.h"
-#include "scripted_prompter.h"
+#include "shell/main_window.h"
+#include "shell/program_folders.h"
+#include "shell/scripted_prompter.h"
 
 #include <QAction>
 #include <QFile>
@@ -17,7 +17,9 @@
 namespace teshhd::test {
 
 // The built-in English language file is available (not a stub).
-inline bool builtInLanguageReady() { return i18n::builtInEnglishEntries().size() == 266; }
+inline bool builtInLanguageReady() {
+    return i18n::builtInEnglishEntries().size() == 266;
+}
 
 class WindowFixture {
   public:

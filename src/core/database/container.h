@@ -1,6 +1,7 @@
 // The ZCL container: the 64-byte header and the three sections, read and written whole.
 #pragma once
 
+#include "base/message.h"
 #include "database/database.h"
 
 #include <QString>
@@ -14,12 +15,6 @@ class QIODevice;
 namespace teshhd {
 
 using HeaderBytes = std::array<uint8_t, layout::kHeaderSize>;
-
-// A refused load: the message and the title of its box.
-struct Refusal {
-    std::string message;
-    std::string title;
-};
 
 // What a load keeps of the header.
 struct HeaderInfo {

@@ -16,6 +16,7 @@ struct ChannelTableState {
     int tvScrambled = 0;
     int radioClear = 0;
     int radioScrambled = 0;
+    bool operator==(const ChannelTableState&) const = default;
 };
 
 // The silent rebuild. More in-use channels of one kind than the TV (8,000) or radio (2,000)

@@ -62,6 +62,15 @@ QString Catalogue::text(const QString& label) const {
     return texts_.value(label, label);
 }
 
+QString Catalogue::render(const Message& m) const {
+    return QString::fromStdString(
+        renderMessage(m, [this](std::string_view key) -> std::optional<std::string> {
+            auto it = texts_.constFind(QString::fromUtf8(key.data(), qsizetype(key.size())));
+            if (it == texts_.constEnd()) return std::nullopt;
+            return it->toStdString();
+        }));
+}
+
 QStringList Catalogue::labels() const {
     return sortedKeys(texts_);
 }

@@ -1,6 +1,7 @@
 // The message catalogue: user-visible texts keyed by their label names (opd1_0, lbwait, ...).
 #pragma once
 
+#include "base/message.h"
 #include "i18n/language_file.h"
 
 #include <QHash>
@@ -16,6 +17,8 @@ class Catalogue {
     static Catalogue builtIn();
     // The text of a label; the label name itself when the catalogue has no such entry.
     QString text(const QString& label) const;
+    // The shown text of a message: its label's text (or the key itself) with the arguments.
+    QString render(const Message& m) const;
     void set(const QString& label, const QString& text) { texts_.insert(label, text); }
     bool contains(const QString& label) const { return texts_.contains(label); }
     // The hint of a control; empty when the catalogue has none.

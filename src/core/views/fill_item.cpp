@@ -14,7 +14,8 @@ bool hasRowReferences(const Database& db, int c) {
     return Database::isSatSlot(ch.satId()) && Database::isTpSlot(ch.tpIndex());
 }
 
-RowFiller::RowFiller(Database& db, bool decimal) : db_(db), decimal_(decimal), favourites_(db) {}
+RowFiller::RowFiller(const Database& db, bool decimal)
+    : db_(db), decimal_(decimal), favourites_(db) {}
 
 const std::string& RowFiller::satelliteName(int k) {
     auto& name = satNames_[size_t(k)];
@@ -22,25 +23,30 @@ const std::string& RowFiller::satelliteName(int k) {
     return *name;
 }
 
+std::string RowFiller::nameOf(const ConstChannel& ch, int c) {
+    std::string name = ch.servicename();
+    if (!text::trimmed(name).empty()) return name;
+    // A channel shown twice in one list is renamed once.
+    for (const ChannelRename& r : renames_)
+        if (r.channel == c) return r.name;
+    char fixed[24];
+    std::snprintf(fixed, sizeof fixed, "NoName SID %u", unsigned(ch.serviceId()));
+    renames_.push_back({c, fixed});
+    return fixed;
+}
+
 bool RowFiller::FillItem(Row& row, int k, int c) {
     if (!Database::isSatSlot(k) || !Database::isChannelSlot(c)) return false;
-    Channel ch = db_.channel(c);
+    ConstChannel ch = db_.channel(c);
     const int t = ch.tpIndex();
     if (!Database::isTpSlot(t)) return false;
     row.channel = c;
-    ConstTransponder tp = std::as_const(db_).transponder(k, t);
+    ConstTransponder tp = db_.transponder(k, t);
     if (!tp.inUse()) {
         row.blank = true;
         return true;
     }
-    std::string name = ch.servicename();
-    if (text::trimmed(name).empty()) {
-        char fixed[24];
-        std::snprintf(fixed, sizeof fixed, "NoName SID %u", unsigned(ch.serviceId()));
-        name = fixed;
-        ch.setServicename(name);
-        ++renamed_;
-    }
+    const std::string name = nameOf(ch, c);
     auto& col = row.columns;
     char buf[8];
     std::snprintf(buf, sizeof buf, "%04d", c);

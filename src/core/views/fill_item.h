@@ -16,24 +16,27 @@ bool hasRowReferences(const Database& db, int c);
 
 class RowFiller {
   public:
-    RowFiller(Database& db, bool decimal);
+    RowFiller(const Database& db, bool decimal);
 
     // FillItem: fills `row` for channel c, looking its transponder up in satellite k's block.
     // A transponder slot not in use leaves the row blank. A name that is empty once trimmed
-    // is replaced in the database by "NoName SID <serviceId>". False (row untouched) when k,
-    // c or the channel's tpIndex names no slot.
+    // shows as "NoName SID <serviceId>", and the channel joins renames() once. False (row
+    // untouched) when k, c or the channel's tpIndex names no slot.
     bool FillItem(Row& row, int k, int c);
 
-    int renamed() const { return renamed_; }
+    // The names given to unnamed channels, in the order their rows were filled.
+    const std::vector<ChannelRename>& renames() const { return renames_; }
+    std::vector<ChannelRename> takeRenames() { return std::move(renames_); }
 
   private:
     const std::string& satelliteName(int k);
+    std::string nameOf(const ConstChannel& ch, int c);
 
-    Database& db_;
+    const Database& db_;
     bool decimal_;
     FavouriteIndex favourites_;
     std::array<std::optional<std::string>, layout::kMaxSatellites> satNames_;
-    int renamed_ = 0;
+    std::vector<ChannelRename> renames_;
 };
 
 } // namespace teshhd

@@ -1,6 +1,5 @@
 #include "views/main_list.h"
 
-#include "editing/document.h"
 #include "base/cp1252.h"
 #include "text/labels.h"
 #include "views/channel_buckets.h"
@@ -13,19 +12,22 @@
 namespace teshhd {
 
 const std::array<const char*, ColumnCount> kColumnCaptions = {
-    "Id",     "Ca",     "L",        "Name",      "Provider", "Transponder", "S. ID", "A. PID",
+    "Id",     "Ca",     "L",       "Name",      "Provider", "Transponder", "S. ID", "A. PID",
     "V. PID", "T. PID", "Favoris", "Satellite", "ST",       "New",         "Id Tp"};
 
-bool isDisplayMode(int mode) {
-    return mode == 100 || mode == 0 || (mode >= 3 && mode <= 12) || mode == 14 || mode == 15;
+std::optional<DisplayMode> displayModeOf(int number) {
+    if (number == 100 || number == 0 || (number >= 3 && number <= 12) || number == 14 ||
+        number == 15)
+        return DisplayMode(number);
+    return std::nullopt;
 }
 
 namespace {
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ.1234567890";
 constexpr std::array<const char*, 12> kPolGroups = {"HOR/NONE", "HOR/WEST", "HOR/EAST", "VER/NONE",
-                                                     "VER/WEST", "VER/EAST", "LFT/NONE", "LFT/WEST",
-                                                     "LFT/EAST", "RGT/NONE", "RGT/WEST", "RGT/EAST"};
+                                                    "VER/WEST", "VER/EAST", "LFT/NONE", "LFT/WEST",
+                                                    "LFT/EAST", "RGT/NONE", "RGT/WEST", "RGT/EAST"};
 
 bool passesPage(ChannelPage page, const ConstChannel& ch) {
     if (page == ChannelPage::Tv) return !ch.isRadio();
@@ -38,20 +40,18 @@ using GroupIndex = std::unordered_map<std::string, int>;
 
 class Builder {
   public:
-    Builder(Document& doc, int mode)
-        : doc_(doc), db_(doc.db), view_(doc.view), mode_(mode), s_(doc.view.satChoice - 1),
-          decimal_(doc.view.decimal) {
+    Builder(const Database& db, const ViewState& view, DisplayMode mode)
+        : db_(db), view_(view), mode_(int(mode)), s_(view.satChoice - 1), decimal_(view.decimal) {
         out_.mode = mode;
     }
 
     MainList run() {
         out_.searchVisible = mode_ == 12;
         out_.dragEnabled = mode_ != 14;
-        if (!isDisplayMode(mode_) || mode_ == 15) return std::move(out_);
+        if (mode_ == 15) return std::move(out_);
         if (s_ >= 0 && !db_.isSatUsed(s_)) return finish(false);
         if (mode_ == 14) {
-            SaveFav(db_, doc_.favViews, false);
-            filler_.emplace(db_, decimal_); // after the write-back: the numbers follow the lists
+            filler_.emplace(db_, decimal_);
             favourites();
             return finish(true);
         }
@@ -62,16 +62,19 @@ class Builder {
             Group& g = addGroup("Global list - All satellites");
             g.rows.reserve(buckets.all.size()); // one allocation: growing a large list costs more
             for (int c : buckets.all) {
-                ConstChannel ch = std::as_const(db_).channel(c);
-                if (passesPage(view_.page, ch) && hasRowReferences(db_, c)) addRow(g, ch.satId(), c);
+                ConstChannel ch = db_.channel(c);
+                if (passesPage(view_.page, ch) && hasRowReferences(db_, c))
+                    addRow(g, ch.satId(), c);
             }
             return finish(true);
         }
         createGroups();
         for (int k : satelliteRange()) {
             if (mode_ == 0 || mode_ == 3)
-                addGroup(text::cp1252ToUtf8(db_.satellite(k).name())).rows.reserve(buckets.bySatellite[size_t(k)].size());
-            for (int c : buckets.bySatellite[size_t(k)]) visit(k, c);
+                addGroup(text::cp1252ToUtf8(db_.satellite(k).name()))
+                    .rows.reserve(buckets.bySatellite[size_t(k)].size());
+            for (int c : buckets.bySatellite[size_t(k)])
+                visit(k, c);
         }
         return finish(true);
     }
@@ -114,7 +117,8 @@ class Builder {
     void createGroups() {
         switch (mode_) {
         case 4:
-            for (const auto& st : text::kServiceTypes) addGroup(std::string(st.label));
+            for (const auto& st : text::kServiceTypes)
+                addGroup(std::string(st.label));
             addGroup("UNKNOWN");
             break;
         case 5:
@@ -135,11 +139,13 @@ class Builder {
             indexed(FillLang(), false);
             break;
         case 10:
-            for (char letter : kAlphabet) addGroup(std::string("Letter ") + letter);
+            for (char letter : kAlphabet)
+                addGroup(std::string("Letter ") + letter);
             addGroup("???");
             break;
         case 11:
-            for (const char* title : kPolGroups) addGroup(title);
+            for (const char* title : kPolGroups)
+                addGroup(title);
             break;
         case 12:
             addGroup("Search: " + text::cp1252ToUtf8(view_.searchText));
@@ -168,7 +174,7 @@ class Builder {
 
     // One channel of satellite k's pass (k is the channel's own satellite).
     void visit(int k, int c) {
-        ConstChannel ch = std::as_const(db_).channel(c);
+        ConstChannel ch = db_.channel(c);
         if (!passesPage(view_.page, ch) || !Database::isTpSlot(ch.tpIndex())) return;
         switch (mode_) {
         case 0:
@@ -216,7 +222,7 @@ class Builder {
             break;
         }
         case 11: {
-            const uint32_t pol = std::as_const(db_).transponder(k, ch.tpIndex()).pol();
+            const uint32_t pol = db_.transponder(k, ch.tpIndex()).pol();
             const uint32_t dir = db_.satellite(k).westEastFlag();
             if (pol < 4 && dir < 3) addRow(int(3 * pol + dir), k, c);
             break;
@@ -231,8 +237,9 @@ class Builder {
 
     void favourites() {
         for (int n = 0; n < layout::kFavouriteLists; ++n) {
-            ConstChannelList list = std::as_const(db_).favourite(n);
-            Group& g = addGroup("Fav " + std::to_string(n + 1) + ":  [" + text::cp1252ToUtf8(list.title()) + "]");
+            ConstChannelList list = db_.favourite(n);
+            Group& g = addGroup("Fav " + std::to_string(n + 1) + ":  [" +
+                                text::cp1252ToUtf8(list.title()) + "]");
             g.rows.reserve(size_t(list.usedCount()));
             for (int i = 0, count = list.usedCount(); i < count; ++i) {
                 int c = list.entry(i);
@@ -252,12 +259,11 @@ class Builder {
                 out_.focusSearch = mode_ == 12;
             }
         }
-        out_.renamedChannels = filler_ ? filler_->renamed() : 0;
+        if (filler_) out_.renames = filler_->takeRenames();
         return std::move(out_);
     }
 
-    Document& doc_;
-    Database& db_;
+    const Database& db_;
     const ViewState& view_;
     int mode_;
     int s_;
@@ -269,9 +275,10 @@ class Builder {
 
 } // namespace
 
-MainList UpdateMainList(Document& doc, int mode) {
-    if (mode == 15) return BtnOkMultiClick(doc, doc.multiChoice);
-    return Builder(doc, mode).run();
+MainList buildMainList(const Database& db, const ViewState& view, DisplayMode mode,
+                       const MultiChoice& multi) {
+    if (mode == DisplayMode::MultiChoice) return buildMultiChoiceList(db, view, multi);
+    return Builder(db, view, mode).run();
 }
 
 } // namespace teshhd

@@ -1,13 +1,15 @@
 // The main channel list as data: groups of channel rows and the state of the controls around it.
 #pragma once
 
+#include "database/database.h"
+#include "views/multi_choice.h"
+#include "views/view_state.h"
+
 #include <array>
 #include <string>
 #include <vector>
 
 namespace teshhd {
-
-class Document;
 
 // Columns of a channel row, in display order.
 enum Column {
@@ -36,7 +38,7 @@ extern const std::array<const char*, ColumnCount> kColumnCaptions;
 struct Row {
     int channel = -1; // channel slot
     bool blank = false;
-    bool bold = false; // added since the last save
+    bool bold = false;                            // added since the last save
     std::array<std::string, ColumnCount> columns; // UTF-8
 };
 
@@ -45,31 +47,38 @@ struct Group {
     std::vector<Row> rows;
 };
 
+// A channel that has no name and is shown as "NoName SID <sid>": the list asks its caller
+// to store that name (views never write the database).
+struct ChannelRename {
+    int channel = -1;
+    std::string name; // Windows-1252
+    bool operator==(const ChannelRename&) const = default;
+};
+
 // The rebuilt list and what the window shows around it.
 struct MainList {
-    int mode = 100;
+    DisplayMode mode = DisplayMode::Global;
     std::vector<Group> groups;
-    bool collapsed = false;            // groups collapsed after the build
-    bool setsCollapseCaption = false;  // the build sets the toggle's caption ("c"/"g")
-    bool searchVisible = false;        // quick-search box and rule shown
-    bool focusSearch = false;          // keyboard focus to the search box
+    bool collapsed = false;                // groups collapsed after the build
+    bool setsCollapseCaption = false;      // the build sets the toggle's caption ("c"/"g")
+    bool searchVisible = false;            // quick-search box and rule shown
+    bool focusSearch = false;              // keyboard focus to the search box
     bool transponderPickerVisible = false; // transponder picker enabled and its list shown
-    bool dragEnabled = true;           // rows may be dragged out of the list
-    int renamedChannels = 0;           // channels named "NoName SID <sid>" by this build
+    bool dragEnabled = true;               // rows may be dragged out of the list
+    std::vector<ChannelRename> renames;    // names the shown rows gave to unnamed channels
 
     int rowCount() const {
         int n = 0;
-        for (const Group& g : groups) n += int(g.rows.size());
+        for (const Group& g : groups)
+            n += int(g.rows.size());
         return n;
     }
 };
 
-// Rebuilds the main list in `mode` (100, 0, 3..12, 14, 15) from the document's database and
-// view choices. Filling a row may name an unnamed channel in the database; mode 14 writes
-// the favourite views back first; mode 15 applies the stored multi choice.
-MainList UpdateMainList(Document& doc, int mode);
-
-// Modes the main list knows.
-bool isDisplayMode(int mode);
+// Builds the main list in `mode` from the database and the view choices. Mode 14 shows the
+// favourite lists as stored (the caller writes the favourite views back first); mode 15
+// applies `multi`, the multi choice last confirmed.
+MainList buildMainList(const Database& db, const ViewState& view, DisplayMode mode,
+                       const MultiChoice& multi = {});
 
 } // namespace teshhd

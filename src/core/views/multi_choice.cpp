@@ -1,6 +1,5 @@
 #include "views/multi_choice.h"
 
-#include "editing/document.h"
 #include "base/cp1252.h"
 #include "text/labels.h"
 #include "views/channel_buckets.h"
@@ -37,7 +36,8 @@ bool passesCas(const ConstChannel& ch, const MultiChoice& choice) {
         uint16_t id = ch.casId(i);
         if (id == 0) continue;
         const std::string_view name = text::casSystemName(id);
-        if (std::find(choice.casSystems.begin(), choice.casSystems.end(), name) != choice.casSystems.end())
+        if (std::find(choice.casSystems.begin(), choice.casSystems.end(), name) !=
+            choice.casSystems.end())
             return true;
     }
     return false;
@@ -51,16 +51,15 @@ bool passesDisplayType(const ConstChannel& ch, int displayType) {
 
 } // namespace
 
-MainList BtnOkMultiClick(Document& doc, const MultiChoice& choice) {
-    doc.multiChoice = choice;
-    Database& db = doc.db;
+MainList buildMultiChoiceList(const Database& db, const ViewState& view,
+                              const MultiChoice& choice) {
     MainList out;
-    out.mode = 15;
+    out.mode = DisplayMode::MultiChoice;
     ChannelBuckets buckets(db);
-    RowFiller filler(db, doc.view.decimal);
+    RowFiller filler(db, view.decimal);
     for (int k : choice.satellites) {
         if (!Database::isSatSlot(k)) continue;
-        ConstSatellite sat = std::as_const(db).satellite(k);
+        ConstSatellite sat = db.satellite(k);
         const std::string name = text::cp1252ToUtf8(sat.name());
         if (!sat.inUse()) {
             out.groups.push_back(Group{name + " - unused -", {}});
@@ -72,7 +71,7 @@ MainList BtnOkMultiClick(Document& doc, const MultiChoice& choice) {
         for (const std::string& language : choice.languages) {
             const bool all = language == "<ALL>";
             for (int c : buckets.bySatellite[size_t(k)]) {
-                ConstChannel ch = std::as_const(db).channel(c);
+                ConstChannel ch = db.channel(c);
                 if (!passesCas(ch, choice) || !passesDisplayType(ch, choice.displayType)) continue;
                 if (!all && text::firstLanguage(ch) != language) continue;
                 if (!hasRowReferences(db, c)) continue;
@@ -81,7 +80,7 @@ MainList BtnOkMultiClick(Document& doc, const MultiChoice& choice) {
             }
         }
     }
-    out.renamedChannels = filler.renamed();
+    out.renames = filler.takeRenames();
     return out;
 }
 

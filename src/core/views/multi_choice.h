@@ -8,14 +8,14 @@
 
 namespace teshhd {
 
-class Document;
 struct MainList;
+struct ViewState;
 
 struct MultiChoice {
-    std::vector<int> satellites;         // slots of the checked satellite rows, in row order
-    std::vector<std::string> languages;  // checked language entries in list order: "<ALL>" or a code
-    int displayType = 2;                 // 0 "TV", 1 " Radio", 2 "TV + Radios"
-    int casType = 0;                     // 0 "Crypted", 1 "Free", 2 "Crypted + Free"
+    std::vector<int> satellites;        // slots of the checked satellite rows, in row order
+    std::vector<std::string> languages; // checked language entries in list order: "<ALL>" or a code
+    int displayType = 2;                // 0 "TV", 1 " Radio", 2 "TV + Radios"
+    int casType = 0;                    // 0 "Crypted", 1 "Free", 2 "Crypted + Free"
     std::vector<std::string> casSystems; // checked CAS system names (used unless casType is 1)
 };
 
@@ -27,9 +27,8 @@ MultiChoice initialMultiChoice(const Database& db);
 enum class MultiChoiceProblem { None, NoSatellite, NoLanguage };
 MultiChoiceProblem checkMultiChoice(const MultiChoice& choice);
 
-// BtnOkMultiClick: stores `choice` as the document's multi choice and builds the list from
-// it: per checked satellite row a group of its channels (once per matching language entry),
-// " - unused -" for a free slot.
-MainList BtnOkMultiClick(Document& doc, const MultiChoice& choice);
+// The list of a multi choice: per checked satellite row a group of its channels (once per
+// matching language entry), " - unused -" for a free slot.
+MainList buildMultiChoiceList(const Database& db, const ViewState& view, const MultiChoice& choice);
 
 } // namespace teshhd

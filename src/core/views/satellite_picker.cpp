@@ -28,7 +28,7 @@ std::string satellitePanelCaption(const Database& db, int k) {
     return text::cp1252ToUtf8(sat.name() + " (" + positionCp1252(sat) + ")");
 }
 
-SatellitePicker Fillcbsat(const Database& db, SatelliteOrder order) {
+SatellitePicker buildSatellitePicker(const Database& db, SatelliteOrder order) {
     SatellitePicker picker;
     struct Raw {
         std::string caption; // Windows-1252
@@ -40,8 +40,8 @@ SatellitePicker Fillcbsat(const Database& db, SatelliteOrder order) {
         ConstSatellite sat = db.satellite(k);
         const std::string name = used ? sat.name() : std::string("(deleted)");
         const std::string pos = positionCp1252(sat);
-        std::string caption = order == SatelliteOrder::Position ? "(" + pos + ") " + name
-                                                                : name + " (" + pos + ")";
+        std::string caption =
+            order == SatelliteOrder::Position ? "(" + pos + ") " + name : name + " (" + pos + ")";
         raw.push_back({std::move(caption), pos, k + 1});
         picker.panelRows.push_back({satellitePanelCaption(db, k), k});
     });
@@ -52,7 +52,8 @@ SatellitePicker Fillcbsat(const Database& db, SatelliteOrder order) {
         });
     }
     for (Raw& r : raw)
-        picker.entries.push_back({text::cp1252ToUtf8(r.caption), text::cp1252ToUtf8(r.secondary), r.value});
+        picker.entries.push_back(
+            {text::cp1252ToUtf8(r.caption), text::cp1252ToUtf8(r.secondary), r.value});
     return picker;
 }
 

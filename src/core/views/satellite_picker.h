@@ -30,12 +30,13 @@ struct SatellitePicker {
     int choice = 0;                      // the choice is reset to all satellites
 };
 
-// Fillcbsat: one entry per satellite slot of the range (a free slot reads "(deleted)"),
-// sorted by caption in orders 1 and 2 (the value, not the row, decides the choice).
-SatellitePicker Fillcbsat(const Database& db, SatelliteOrder order);
+// The satellite picker (cbsat): one entry per satellite slot of the range (a free slot reads
+// "(deleted)"), sorted by caption in orders 1 and 2 (the value, not the row, decides the choice).
+SatellitePicker buildSatellitePicker(const Database& db, SatelliteOrder order);
 
 // Satellite entry texts of slot k.
 std::string satellitePositionText(const Database& db, int k); // "19.2°E", UTF-8
-std::string satellitePanelCaption(const Database& db, int k); // "Astra (19.2°E)" with the stored name
+std::string satellitePanelCaption(const Database& db,
+                                  int k); // "Astra (19.2°E)" with the stored name
 
 } // namespace teshhd

@@ -1,6 +1,5 @@
 #include "views/transponder_picker.h"
 
-#include "editing/document.h"
 #include "base/cp1252.h"
 #include "text/labels.h"
 
@@ -31,7 +30,9 @@ TransponderPicker buildTransponderPicker(const Database& db, int choice) {
                                   std::string(text::fecLabel(tp.fec()))});
         }
         std::stable_sort(p.entries.begin(), p.entries.end(),
-                         [](const TransponderEntry& a, const TransponderEntry& b) { return a.caption < b.caption; });
+                         [](const TransponderEntry& a, const TransponderEntry& b) {
+                             return a.caption < b.caption;
+                         });
         if (Database::isSatSlot(s)) {
             satName = text::cp1252ToUtf8(db.satellite(s).name());
             p.dropDownHeader = "Found " + std::to_string(db.block(s).tpCount()) + " transponder(s)";
@@ -45,12 +46,6 @@ TransponderPicker buildTransponderPicker(const Database& db, int choice) {
     p.moveHeader = n + " TP(s) - Sat: " + satName;
     p.tpChoice = 0;
     return p;
-}
-
-TransponderPicker cbsatChange(Document& doc, int choice) {
-    doc.view.satChoice = choice;
-    doc.view.tpChoice = 0;
-    return buildTransponderPicker(doc.db, choice);
 }
 
 } // namespace teshhd

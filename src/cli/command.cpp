@@ -1,0 +1,131 @@
+#include "command.h"
+
+#include "document/file_commands.h"
+#include "i18n/catalogue.h"
+
+#include <cstdio>
+
+namespace teshhd::cli {
+
+bool Args::has(const QString& name) const {
+    for (const auto& o : options)
+        if (o.first == name) return true;
+    return false;
+}
+
+std::optional<QString> Args::value(const QString& name) const {
+    std::optional<QString> v;
+    for (const auto& o : options)
+        if (o.first == name) v = o.second;
+    return v;
+}
+
+int Args::intValue(const QString& name, int lo, int hi, int fallback) const {
+    const std::optional<QString> v = value(name);
+    return v ? parseInt(*v, lo, hi, name) : fallback;
+}
+
+int parseInt(const QString& text, int lo, int hi, const QString& what) {
+    // Digits only (a leading minus allowed): no blanks, signs or other forms.
+    bool digits = !text.isEmpty();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!text[i].isDigit() && !(i == 0 && text[i] == '-' && text.size() > 1)) digits = false;
+    bool ok = false;
+    const long long v = digits ? text.toLongLong(&ok) : 0;
+    if (!ok) throw UsageError{QStringLiteral("%1: \"%2\" is not a whole number").arg(what, text)};
+    if (v < lo || v > hi)
+        throw UsageError{
+            QStringLiteral("%1: %2 is out of range (%3 to %4)").arg(what, text).arg(lo).arg(hi)};
+    return int(v);
+}
+
+Args Command::parse(const QStringList& argv) const {
+    const std::vector<OptionSpec> specs = options();
+    Args args;
+    for (qsizetype i = 0; i < argv.size(); ++i) {
+        const QString& a = argv[i];
+        if (!a.startsWith(QStringLiteral("--")) || a == QStringLiteral("-")) {
+            args.positional << a;
+            continue;
+        }
+        if (a == QStringLiteral("--"))
+            throw UsageError{QStringLiteral("\"--\" is not an option of %1").arg(name())};
+        const qsizetype eq = a.indexOf('=');
+        const QString optName = eq < 0 ? a : a.left(eq);
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : specs)
+            if (s.name == optName) spec = &s;
+        if (!spec) throw UsageError{QStringLiteral("%1: unknown option %2").arg(name(), optName)};
+        if (!spec->repeatable && args.has(optName))
+            throw UsageError{QStringLiteral("%1 is given more than once").arg(optName)};
+        QString value;
+        if (spec->takesValue()) {
+            if (eq >= 0) {
+                value = a.mid(eq + 1);
+            } else {
+                if (i + 1 >= argv.size())
+                    throw UsageError{
+                        QStringLiteral("%1 needs a value (%1 %2)").arg(optName, spec->valueName)};
+                value = argv[++i];
+            }
+        } else if (eq >= 0) {
+            throw UsageError{QStringLiteral("%1 takes no value").arg(optName)};
+        }
+        args.options.emplace_back(optName, value);
+    }
+    if (args.positional.size() < minPositional())
+        throw UsageError{QStringLiteral("%1: missing arguments").arg(name())};
+    if (args.positional.size() > maxPositional())
+        throw UsageError{QStringLiteral("%1: unexpected argument \"%2\"")
+                             .arg(name(), args.positional[maxPositional()])};
+    return args;
+}
+
+QString Command::usageLine() const {
+    return QStringLiteral("teshhd-cli ") + name() + QLatin1Char(' ') + synopsis();
+}
+
+QString Command::help() const {
+    QString h = QStringLiteral("usage: ") + usageLine() + QStringLiteral("\n\n") + summary() +
+                QLatin1Char('\n');
+    const std::vector<OptionSpec> specs = options();
+    if (!specs.empty()) {
+        h += QStringLiteral("\noptions:\n");
+        for (const OptionSpec& s : specs) {
+            const QString left =
+                s.name + (s.takesValue() ? QLatin1Char(' ') + s.valueName : QString());
+            h += QStringLiteral("  %1  %2\n").arg(left, -22).arg(s.help);
+        }
+    }
+    return h;
+}
+
+void printOut(const QString& s) {
+    printOut(s.toStdString());
+}
+void printOut(const std::string& s) {
+    std::fwrite(s.data(), 1, s.size(), stdout);
+}
+void printErr(const QString& s) {
+    const QByteArray b = s.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+}
+
+QString render(const Message& m) {
+    static const i18n::Catalogue catalogue = i18n::Catalogue::builtIn();
+    return catalogue.render(m);
+}
+
+void openOrRefuse(Document& doc, const QString& path, CrcCheck crc) {
+    if (auto refused = openContainer(doc, path, crc)) throw Refused{*refused};
+}
+
+void saveOrRefuse(Document& doc, const QString& path) {
+    const SaveOutcome saved = saveContainer(doc, path);
+    if (saved.status == SaveStatus::NoData) throw Refused{Refusal{"opd1_0", "Warning"}};
+    if (saved.status == SaveStatus::Failed)
+        throw Refused{
+            Refusal{Message("%s: %s", {path.toStdString(), saved.error.toStdString()}), "Error"}};
+}
+
+} // namespace teshhd::cli

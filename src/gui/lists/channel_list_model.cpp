@@ -1,0 +1,134 @@
+#include "lists/channel_list_model.h"
+
+#include <QFont>
+#include <QMimeData>
+#include <QSet>
+
+namespace teshhd::gui {
+
+namespace {
+
+const char* const kHeaderHints[ColumnCount] = {
+    "Internal index", "C.A.S Channel", "Lock Channel", nullptr,        nullptr,
+    "Transponder",    "Service PID",   "Audio PID",    "Video PID",    "TeleText PID",
+    nullptr,          nullptr,         nullptr,        nullptr,        nullptr,
+};
+
+} // namespace
+
+const char* const ChannelListModel::kMimeType = "application/x-teshhd-channels";
+
+ChannelListModel::ChannelListModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+void ChannelListModel::setList(MainList list) {
+    beginResetModel();
+    list_ = std::move(list);
+    endResetModel();
+}
+
+bool ChannelListModel::isGroup(const QModelIndex& index) const {
+    return index.isValid() && index.internalId() == 0;
+}
+
+int ChannelListModel::channelAt(const QModelIndex& index) const {
+    if (!index.isValid() || index.internalId() == 0) return -1;
+    const Group& g = list_.groups[size_t(index.internalId() - 1)];
+    const Row& r = g.rows[size_t(index.row())];
+    return r.channel;
+}
+
+QModelIndex ChannelListModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column < 0 || column >= kColumns) return {};
+    if (!parent.isValid()) {
+        if (row >= int(list_.groups.size())) return {};
+        return createIndex(row, column, quintptr(0));
+    }
+    if (parent.internalId() != 0) return {};
+    const Group& g = list_.groups[size_t(parent.row())];
+    if (row >= int(g.rows.size())) return {};
+    return createIndex(row, column, quintptr(parent.row() + 1));
+}
+
+QModelIndex ChannelListModel::parent(const QModelIndex& child) const {
+    if (!child.isValid() || child.internalId() == 0) return {};
+    return createIndex(int(child.internalId() - 1), 0, quintptr(0));
+}
+
+int ChannelListModel::rowCount(const QModelIndex& parent) const {
+    if (!parent.isValid()) return int(list_.groups.size());
+    if (parent.internalId() != 0 || parent.column() != 0) return 0;
+    return int(list_.groups[size_t(parent.row())].rows.size());
+}
+
+int ChannelListModel::columnCount(const QModelIndex&) const { return kColumns; }
+
+QVariant ChannelListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (index.internalId() == 0) {
+        const Group& g = list_.groups[size_t(index.row())];
+        if (index.column() != kGroupColumn) return {};
+        if (role == Qt::DisplayRole)
+            return QString::fromUtf8(g.title) + QStringLiteral(" (%1)").arg(g.rows.size());
+        if (role == Qt::FontRole) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    }
+    const Row& r = list_.groups[size_t(index.internalId() - 1)].rows[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        if (index.column() == kGroupColumn || r.blank) return {};
+        return QString::fromUtf8(r.columns[size_t(index.column() - 1)]);
+    case Qt::FontRole:
+        if (r.bold) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    case ChannelRole:
+        return r.channel;
+    default:
+        return {};
+    }
+}
+
+QVariant ChannelListModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || section < 0 || section >= kColumns) return {};
+    if (role == Qt::DisplayRole)
+        return section == kGroupColumn ? QStringLiteral("Group")
+                                       : QString::fromLatin1(kColumnCaptions[size_t(section - 1)]);
+    if (role == Qt::ToolTipRole && section > 0 && kHeaderHints[section - 1])
+        return QString::fromLatin1(kHeaderHints[section - 1]);
+    return {};
+}
+
+Qt::ItemFlags ChannelListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled;
+    if (index.internalId() == 0) return f;
+    f |= Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (dragEnabled_) f |= Qt::ItemIsDragEnabled;
+    return f;
+}
+
+QStringList ChannelListModel::mimeTypes() const { return {QString::fromLatin1(kMimeType)}; }
+
+QMimeData* ChannelListModel::mimeData(const QModelIndexList& indexes) const {
+    // A selected row brings one index per column: each row is taken once, in order.
+    QByteArray payload;
+    QSet<QPair<quintptr, int>> seen;
+    for (const QModelIndex& i : indexes) {
+        int c = channelAt(i);
+        if (c < 0 || seen.contains({i.internalId(), i.row()})) continue;
+        seen.insert({i.internalId(), i.row()});
+        payload += QByteArray::number(c) + '\n';
+    }
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kMimeType), payload);
+    return mime;
+}
+
+} // namespace teshhd::gui

@@ -1,0 +1,44 @@
+#include "panels/new_file_panel.h"
+
+#include "widgets/radio_group.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace teshhd::gui {
+
+NewFilePanel::NewFilePanel(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("pannewfile"));
+    rgimport2_ = new RadioGroup(QStringLiteral("rgimport2"), QStringLiteral(" Import type "),
+                                {QStringLiteral("With old names of satellites. (by default)"),
+                                 QStringLiteral("With updated names of satellites."),
+                                 QStringLiteral("Customized...")},
+                                this);
+    rgimport2_->setItemIndex(0);
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("BtnNewOk"));
+    ok_->setDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("Abandon"), this);
+    cancel_->setObjectName(QStringLiteral("BtnNewCancel"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    layout->addWidget(rgimport2_);
+    layout->addLayout(buttons);
+    setMinimumWidth(420);
+
+    connect(ok_, &QPushButton::clicked, this, [this] { emit accepted(option()); });
+    connect(cancel_, &QPushButton::clicked, this, &NewFilePanel::abandoned);
+    setEnabled(false);
+    hide();
+}
+
+int NewFilePanel::option() const { return qMax(0, rgimport2_->itemIndex()); }
+
+} // namespace teshhd::gui

@@ -1,0 +1,40 @@
+#include "shell/app_settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace teshhd::gui {
+
+int skinFromSetting(const QString& value) {
+    if (value.contains(QLatin1String("#3"))) return 3;
+    if (value.contains(QLatin1String("#2"))) return 2;
+    return 1;
+}
+
+QString skinSetting(int skin) { return QStringLiteral("#%1").arg(skin >= 1 && skin <= 3 ? skin : 1); }
+
+bool SettingsFile::read(AppSettings& out) const {
+    const QFileInfo info(path_);
+    if (info.exists() && !info.isReadable()) return false;
+    QSettings s(path_, QSettings::IniFormat);
+    if (s.status() != QSettings::NoError) return false;
+    AppSettings read;
+    const QString lang = s.value(QStringLiteral("Section/Lang")).toString();
+    if (!lang.isEmpty() && QFileInfo(lang).isFile()) read.lang = lang;
+    read.skin = skinFromSetting(s.value(QStringLiteral("Skin/Skin")).toString());
+    out = read;
+    return true;
+}
+
+bool SettingsFile::write(const AppSettings& in) const {
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    QSettings s(path_, QSettings::IniFormat);
+    if (!s.isWritable()) return false;
+    s.setValue(QStringLiteral("Section/Lang"), in.lang);
+    s.setValue(QStringLiteral("Skin/Skin"), skinSetting(in.skin));
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+} // namespace teshhd::gui

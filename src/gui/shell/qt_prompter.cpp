@@ -1,0 +1,61 @@
+#include "shell/qt_prompter.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace teshhd::gui {
+
+namespace {
+
+QMessageBox::Icon iconOf(BoxKind kind) {
+    switch (kind) {
+    case BoxKind::Information: return QMessageBox::Information;
+    case BoxKind::Warning: return QMessageBox::Warning;
+    case BoxKind::Question: return QMessageBox::Question;
+    case BoxKind::Error: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void QtPrompter::message(QWidget* parent, BoxKind kind, const QString& title,
+                         const QString& text) {
+    QMessageBox box(iconOf(kind), title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+Answer QtPrompter::question(QWidget* parent, BoxKind kind, const QString& title,
+                            const QString& text, const QString& yesText,
+                            const QString& noText) {
+    QMessageBox box(iconOf(kind), title, text, QMessageBox::NoButton, parent);
+    QAbstractButton* yes = yesText.isEmpty() ? box.addButton(QMessageBox::Yes)
+                                             : box.addButton(yesText, QMessageBox::YesRole);
+    QAbstractButton* no = noText.isEmpty() ? box.addButton(QMessageBox::No)
+                                           : box.addButton(noText, QMessageBox::NoRole);
+    box.setDefaultButton(qobject_cast<QPushButton*>(no));
+    box.exec();
+    if (box.clickedButton() == yes) return Answer::Yes;
+    if (box.clickedButton() == no) return Answer::No;
+    return Answer::Dismissed;
+}
+
+QString QtPrompter::openFile(QWidget* parent, const QString& title, const QString& folder,
+                             const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, title, folder, filter);
+}
+
+QString QtPrompter::saveFile(QWidget* parent, const QString& title, const QString& folder,
+                             const QString& filter, const QString& defaultSuffix) {
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    // The command asks its own overwrite question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace teshhd::gui

@@ -1,0 +1,53 @@
+// A prompter that answers from a script and records what was asked (tests, batch use).
+#pragma once
+
+#include "shell/prompter.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+namespace teshhd::gui {
+
+class ScriptedPrompter : public Prompter {
+  public:
+    struct Prompt {
+        QString type; // "message", "question", "open", "save"
+        BoxKind kind = BoxKind::Information;
+        QString title;
+        QString text;   // the box text, or the dialog's filter
+        QString folder; // file dialogs only
+    };
+
+    // The next question's answer and the next file dialog's result. A question with no
+    // scripted answer is dismissed; a file dialog with no scripted name is cancelled; both
+    // are counted in unanswered().
+    void answer(Answer a) { answers_.enqueue(a); }
+    void fileName(const QString& path) { files_.enqueue(path); }
+
+    const QList<Prompt>& asked() const { return asked_; }
+    int unanswered() const { return unanswered_; }
+    bool pending() const { return !answers_.isEmpty() || !files_.isEmpty(); }
+    void clear() { asked_.clear(); }
+    // The prompts of one type, in order.
+    QList<Prompt> asked(const QString& type) const;
+
+    void message(QWidget* parent, BoxKind kind, const QString& title,
+                 const QString& text) override;
+    Answer question(QWidget* parent, BoxKind kind, const QString& title, const QString& text,
+                    const QString& yesText, const QString& noText) override;
+    QString openFile(QWidget* parent, const QString& title, const QString& folder,
+                     const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& title, const QString& folder,
+                     const QString& filter, const QString& defaultSuffix) override;
+
+  private:
+    QString nextFile();
+
+    QQueue<Answer> answers_;
+    QQueue<QString> files_;
+    QList<Prompt> asked_;
+    int unanswered_ = 0;
+};
+
+} // namespace teshhd::gui
