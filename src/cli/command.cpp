@@ -40,7 +40,7 @@ int parseInt(const QString& text, int lo, int hi, const QString& what) {
 }
 
 Args Command::parse(const QStringList& argv) const {
-    const std::vector<OptionSpec> specs = options();
+    const std::vector<OptionSpec> known = options();
     Args args;
     for (qsizetype i = 0; i < argv.size(); ++i) {
         const QString& a = argv[i];
@@ -52,20 +52,20 @@ Args Command::parse(const QStringList& argv) const {
             throw UsageError{QStringLiteral("\"--\" is not an option of %1").arg(name())};
         const qsizetype eq = a.indexOf('=');
         const QString optName = eq < 0 ? a : a.left(eq);
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& s : specs)
-            if (s.name == optName) spec = &s;
-        if (!spec) throw UsageError{QStringLiteral("%1: unknown option %2").arg(name(), optName)};
-        if (!spec->repeatable && args.has(optName))
+        const OptionSpec* option = nullptr;
+        for (const OptionSpec& s : known)
+            if (s.name == optName) option = &s;
+        if (!option) throw UsageError{QStringLiteral("%1: unknown option %2").arg(name(), optName)};
+        if (!option->repeatable && args.has(optName))
             throw UsageError{QStringLiteral("%1 is given more than once").arg(optName)};
         QString value;
-        if (spec->takesValue()) {
+        if (option->takesValue()) {
             if (eq >= 0) {
                 value = a.mid(eq + 1);
             } else {
                 if (i + 1 >= argv.size())
                     throw UsageError{
-                        QStringLiteral("%1 needs a value (%1 %2)").arg(optName, spec->valueName)};
+                        QStringLiteral("%1 needs a value (%1 %2)").arg(optName, option->valueName)};
                 value = argv[++i];
             }
         } else if (eq >= 0) {
@@ -88,10 +88,10 @@ QString Command::usageLine() const {
 QString Command::help() const {
     QString h = QStringLiteral("usage: ") + usageLine() + QStringLiteral("\n\n") + summary() +
                 QLatin1Char('\n');
-    const std::vector<OptionSpec> specs = options();
-    if (!specs.empty()) {
+    const std::vector<OptionSpec> known = options();
+    if (!known.empty()) {
         h += QStringLiteral("\noptions:\n");
-        for (const OptionSpec& s : specs) {
+        for (const OptionSpec& s : known) {
             const QString left =
                 s.name + (s.takesValue() ? QLatin1Char(' ') + s.valueName : QString());
             h += QStringLiteral("  %1  %2\n").arg(left, -22).arg(s.help);

@@ -4,6 +4,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    if (std::optional<int> status = teshhd::gui::answerWithoutWindow(argc, argv)) return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("teshhd"));
     QApplication::setApplicationDisplayName(QStringLiteral("DRAV Vantor HD v4.07"));

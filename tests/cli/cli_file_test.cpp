@@ -209,4 +209,48 @@ TEST(CliUsage, ErrorsExitWithOne) {
     EXPECT_FALSE(QFile::exists(dir.path() + "/x.zcl"));
 }
 
+// Usage errors name the option and what is wrong with it.
+TEST(CliUsage, MessagesNameTheProblem) {
+    QTemporaryDir dir;
+    const QString f = sample().write(dir.path());
+    const struct {
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {{"frobnicate"}, "unknown command \"frobnicate\""},
+        {{"list", f, "--sat", "abc"}, "--sat: \"abc\" is not a whole number"},
+        {{"list", f, "--sat", "81"}, "--sat: 81 is out of range (0 to 80)"},
+        {{"list", f, "--mode", " 3"}, "--mode: \" 3\" is not a whole number"},
+        {{"list", f, "--mode", "+3"}, "--mode: \"+3\" is not a whole number"},
+        {{"list", f, "--decimal=1"}, "--decimal takes no value"},
+        {{"list", f, "--"}, "\"--\" is not an option of list"},
+        {{"list", f, "--colour", "red"}, "list: unknown option --colour"},
+        {{"list", f, "--mode"}, "--mode needs a value"},
+        {{"list", f, "--rule", "1", "--rule", "2"}, "--rule is given more than once"},
+        {{"info", f, f}, "info: unexpected argument"},
+        {{"help", "frobnicate"}, "help: unknown command \"frobnicate\""},
+    };
+    for (const auto& c : cases) {
+        Result r = cli(c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(c.says))
+            << c.args.join(' ').toStdString() << ": " << r.err.constData();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST(CliUsage, HelpAndVersionGoToStandardOutput) {
+    const QStringList asks[] = {
+        {"--help"}, {"help"}, {"help", "list"}, {"list", "--help"}, {"--version"}};
+    for (const QStringList& args : asks) {
+        Result r = cli(args);
+        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString();
+        EXPECT_FALSE(r.out.isEmpty()) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << args.join(' ').toStdString();
+    }
+    EXPECT_TRUE(cli({"--help"}).out.contains("resave"));
+    EXPECT_TRUE(cli({"help", "list"}).out.contains("--search TEXT"));
+    EXPECT_TRUE(cli({"--version"}).out.startsWith("teshhd-cli 4.08"));
+}
+
 } // namespace

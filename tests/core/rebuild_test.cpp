@@ -15,7 +15,7 @@ namespace {
 
 template <typename L> std::vector<int> entries(L list) {
     std::vector<int> out;
-    for (int i = 0; i < list.count(); ++i)
+    for (int i = 0; i < list.usedCount(); ++i)
         out.push_back(list.entry(i));
     return out;
 }

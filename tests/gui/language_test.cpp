@@ -33,7 +33,7 @@ class LanguageTest : public QObject {
 void LanguageTest::builtInEnglishGivesTheDerivedCaptions() {
     WindowFixture f;
     QVERIFY(f.start());
-    if (!builtInLanguageReady()) QSKIP("the built-in English language file is not available yet");
+    QCOMPARE(i18n::builtInEnglishEntries().size(), size_t(266));
     auto* group = f.find<gui::RadioGroup>("rgimport2");
     QCOMPARE(group->title(), QString(" Import type "));
     const QStringList items = group->items();

@@ -52,7 +52,6 @@ void StartupTest::firstStartCreatesFoldersLanguageFileAndSettings() {
     QVERIFY(f.action("mnuskin1")->isChecked());
     QVERIFY(!f.action("mnuskin2")->isChecked());
 
-    if (!builtInLanguageReady()) QSKIP("the built-in English language file is not available yet");
     QVERIFY(QFile::exists(english));
     QCOMPARE(readAll(english), i18n::builtInEnglishFile());
     QString error;
@@ -77,7 +76,7 @@ void StartupTest::deletedLanguageFileFallsBackToEnglish() {
     QVERIFY(f.start());
     const QString english = f.folders.languageDir + "/English.xml";
     QCOMPARE(f.setting("Section/Lang"), english);
-    if (builtInLanguageReady()) QCOMPARE(readAll(english), i18n::builtInEnglishFile());
+    QCOMPARE(readAll(english), i18n::builtInEnglishFile());
     QCOMPARE(f.prompter.asked().size(), 0);
 }
 

@@ -16,11 +16,6 @@
 
 namespace teshhd::test {
 
-// The built-in English language file is available (not a stub).
-inline bool builtInLanguageReady() {
-    return i18n::builtInEnglishEntries().size() == 266;
-}
-
 class WindowFixture {
   public:
     WindowFixture() : folders(gui::ProgramFolders::portable(dir.path() + "/home")) {}

@@ -77,8 +77,8 @@ History::Step History::diff(std::string label, const DocumentState& before,
     for (uint8_t sec = 0; sec < 3; ++sec)
         diffSection(sec, sectionOf(before.db, sec), sectionOf(now.db, sec), s.ranges);
     if (!(before.favViews == now.favViews)) {
-        s.favBefore = before.favViews;
-        s.favAfter = now.favViews;
+        s.favBefore = std::make_unique<FavouriteViews>(before.favViews);
+        s.favAfter = std::make_unique<FavouriteViews>(now.favViews);
     }
     s.tableBefore = before.table;
     s.tableAfter = now.table;

@@ -6,6 +6,7 @@
 #include "document/favourite_views.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ class History {
         std::string label;
         std::vector<Range> ranges;
         // The favourite views before and after, kept only when they changed.
-        std::optional<FavouriteViews> favBefore, favAfter;
+        std::unique_ptr<FavouriteViews> favBefore, favAfter;
         ChannelTableState tableBefore, tableAfter;
         size_t bytes() const; // memory the step holds
     };

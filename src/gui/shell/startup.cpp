@@ -12,18 +12,46 @@
 
 namespace teshhd::gui {
 
-int runEditor() {
-    QCommandLineParser parser;
+namespace {
+
+const QCommandLineOption kHomeOption(
+    QStringLiteral("home"),
+    QStringLiteral("Use DIR as the program folder and DIR/TeshHD408.ini as the settings."),
+    QStringLiteral("DIR"));
+
+void describe(QCommandLineParser& parser) {
     parser.setApplicationDescription(QStringLiteral("DRAV ZEROZ HD Channel Editor v4.08"));
     parser.addHelpOption();
-    const QCommandLineOption homeOption(
-        QStringLiteral("home"),
-        QStringLiteral("Use DIR as the program folder and DIR/TeshHD408.ini as the settings."),
-        QStringLiteral("DIR"));
-    parser.addOption(homeOption);
+    parser.addVersionOption();
+    parser.addOption(kHomeOption);
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A ZCL file to open."),
                                  QStringLiteral("[file.zcl]"));
+}
+
+} // namespace
+
+std::optional<int> answerWithoutWindow(int argc, char** argv) {
+    bool asked = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        asked |= a == "--help" || a == "-h" || a == "-?" || a == "--help-all" || a == "--version" ||
+                 a == "-v";
+    }
+    if (!asked) return std::nullopt;
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("teshhd"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("4.08"));
+    QCommandLineParser parser;
+    describe(parser);
+    parser.process(app); // prints the help or the version and ends the program
+    return 0;
+}
+
+int runEditor() {
+    QCommandLineParser parser;
+    describe(parser);
     parser.process(*qApp);
+    const QCommandLineOption& homeOption = kHomeOption;
 
     const ProgramFolders folders = parser.isSet(homeOption)
                                        ? ProgramFolders::portable(parser.value(homeOption))
@@ -47,7 +75,8 @@ int runEditor() {
         }
         return QApplication::exec();
     } catch (const std::exception& e) {
-        prompter.error(nullptr, QApplication::applicationDisplayName(), QString::fromLocal8Bit(e.what()));
+        prompter.error(nullptr, QApplication::applicationDisplayName(),
+                       QString::fromLocal8Bit(e.what()));
         return 1;
     }
 }
