@@ -3,9 +3,36 @@
 #include "document/file_commands.h"
 #include "i18n/catalogue.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace teshhd::cli {
+
+namespace {
+
+std::vector<std::pair<int, std::unique_ptr<Command>>>& registered() {
+    static std::vector<std::pair<int, std::unique_ptr<Command>>> list;
+    return list;
+}
+
+} // namespace
+
+CommandRegistration::CommandRegistration(std::unique_ptr<Command> (*make)(), int order) {
+    registered().emplace_back(order, make());
+}
+
+const CommandList& commands() {
+    static const CommandList list = [] {
+        auto& r = registered();
+        std::stable_sort(r.begin(), r.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        CommandList l;
+        for (auto& [order, c] : r)
+            l.push_back(std::move(c));
+        return l;
+    }();
+    return list;
+}
 
 bool Args::has(const QString& name) const {
     for (const auto& o : options)

@@ -71,7 +71,13 @@ class Command {
 };
 
 using CommandList = std::vector<std::unique_ptr<Command>>;
+// Every command, in the order of their registrations' `order`.
 const CommandList& commands();
+
+// Registers a command: one static object in the file that implements it.
+struct CommandRegistration {
+    CommandRegistration(std::unique_ptr<Command> (*make)(), int order);
+};
 
 // Output: UTF-8 on standard output and standard error.
 void printOut(const QString& s);

@@ -1,5 +1,5 @@
 // info, resave and new: the editor's file commands.
-#include "registry.h"
+#include "command.h"
 
 #include "base/cp1252.h"
 #include "document/file_commands.h"
@@ -64,9 +64,8 @@ class NewCommand : public Command {
     QString name() const override { return QStringLiteral("new"); }
     QString synopsis() const override { return QStringLiteral("0|1|2 OUT"); }
     QString summary() const override {
-        return QStringLiteral(
-            "\"New empty file\" with option 0 (older satellite names), 1 (updated names)\n"
-            "or 2 (no satellites), saved to OUT.");
+        return QStringLiteral("\"New empty file\" with option 0, 1 or 2, saved to OUT.\n"
+                              "0: older satellite names, 1: updated names, 2: no satellites.");
     }
     int minPositional() const override { return 2; }
     int maxPositional() const override { return 2; }
@@ -79,16 +78,13 @@ class NewCommand : public Command {
     }
 };
 
-} // namespace
+template <typename C> std::unique_ptr<Command> make() {
+    return std::make_unique<C>();
+}
+CommandRegistration info(make<InfoCommand>, 10);
+CommandRegistration resave(make<ResaveCommand>, 20);
+CommandRegistration newFile(make<NewCommand>, 30);
 
-std::unique_ptr<Command> makeInfoCommand() {
-    return std::make_unique<InfoCommand>();
-}
-std::unique_ptr<Command> makeResaveCommand() {
-    return std::make_unique<ResaveCommand>();
-}
-std::unique_ptr<Command> makeNewCommand() {
-    return std::make_unique<NewCommand>();
-}
+} // namespace
 
 } // namespace teshhd::cli

@@ -1,5 +1,5 @@
 // list: the main list of a container in one display mode.
-#include "registry.h"
+#include "command.h"
 
 #include "base/cp1252.h"
 #include "views/main_list.h"
@@ -18,7 +18,8 @@ class ListCommand : public Command {
     }
     QString summary() const override {
         return QStringLiteral(
-            "Prints the main list in display mode M (default 100, the global list): a\n"
+            "Prints the main list of FILE in one display mode.\n"
+            "Mode M defaults to 100, the global list. Output: a\n"
             "\"#\" line with title and row count per group, then the 15 column texts of\n"
             "each row, TAB-separated.");
     }
@@ -82,10 +83,11 @@ class ListCommand : public Command {
     }
 };
 
-} // namespace
-
-std::unique_ptr<Command> makeListCommand() {
+std::unique_ptr<Command> make() {
     return std::make_unique<ListCommand>();
 }
+CommandRegistration registration(make, 40);
+
+} // namespace
 
 } // namespace teshhd::cli

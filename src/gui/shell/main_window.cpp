@@ -1,13 +1,14 @@
 #include "shell/main_window.h"
 
+#include "document/file_commands.h"
+#include "lists/list_views.h"
+#include "lists/main_panel.h"
+#include "menus/context_menus.h"
+#include "panels/new_file_panel.h"
 #include "shell/about_box.h"
 #include "shell/command_runner.h"
 #include "shell/control_texts.h"
 #include "shell/derived_captions.h"
-#include "document/file_commands.h"
-#include "lists/list_views.h"
-#include "lists/main_panel.h"
-#include "panels/new_file_panel.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
 #include "shell/skins.h"
@@ -18,11 +19,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
 #include <QSaveFile>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace teshhd::gui {
@@ -53,16 +56,24 @@ struct SortEntry {
     int tag;
 };
 const SortEntry kSortEntries[] = {
-    {"usort0", "Global List", 100},     {"usort1", "by Satellite", 0},
-    {"usort2", "by Transponder", 3},    {"usort3", "by Service type", 4},
-    {"usort4", "by Provider ", 5},      {"usort5", "by C.A.S", 6},
-    {"usort6", "by FTA", 7},            {"usort7", "by Locked", 8},
-    {"usort8", "by Favoris", 14},       {"usort9", "by Language", 9},
-    {"usort10", "by A..Z", 10},         {"usort11", "by Polarization", 11},
+    {"usort0", "Global List", 100},
+    {"usort1", "by Satellite", 0},
+    {"usort2", "by Transponder", 3},
+    {"usort3", "by Service type", 4},
+    {"usort4", "by Provider ", 5},
+    {"usort5", "by C.A.S", 6},
+    {"usort6", "by FTA", 7},
+    {"usort7", "by Locked", 8},
+    {"usort8", "by Favoris", 14},
+    {"usort9", "by Language", 9},
+    {"usort10", "by A..Z", 10},
+    {"usort11", "by Polarization", 11},
     {"usort12", "by Multi Choice", 12},
 };
 
-QString qs(const char* s) { return QString::fromUtf8(s); }
+QString qs(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 } // namespace
 
@@ -79,11 +90,14 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     host_ = new PanelHost(this);
     newPanel_ = new NewFilePanel(this);
     connect(newPanel_, &NewFilePanel::accepted, this, &MainWindow::newFileChosen);
-    connect(newPanel_, &NewFilePanel::abandoned, this,
-            [this] { host_->closeInCommon(newPanel_); });
+    connect(newPanel_, &NewFilePanel::abandoned, this, [this] { host_->closeInCommon(newPanel_); });
     about_ = new AboutBox(this);
     listViews_ = new ListViews(doc_, mainPanel_, this, prompter_, host_,
                                [this](const char* label) { return text(label); });
+    contextMenus_ = new ContextMenus(this, copiedMenus_);
+    contextMenus_->attach(Popup::Satellite, listViews_->satelliteList());
+    contextMenus_->attach(Popup::Transponder, listViews_->transponderList());
+    contextMenus_->attach(Popup::Channel, listViews_->list());
     runner_ = std::make_unique<CommandRunner>(doc_, prompter_, this, catalogue_);
     runner_->setBusy([this] { return verifyRunning_; });
     runner_->setRefresher([this](Refresh r) { refreshViews(r); });
@@ -101,7 +115,9 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
 
 MainWindow::~MainWindow() = default;
 
-QString MainWindow::text(const char* label) const { return catalogue_.text(qs(label)); }
+QString MainWindow::text(const char* label) const {
+    return catalogue_.text(qs(label));
+}
 
 QAction* MainWindow::addCommand(QMenu* menu, const char* name, const char* caption,
                                 QKeySequence key) {
@@ -122,8 +138,8 @@ void MainWindow::buildMenus() {
     QMenu* files = menu("menu00", "Files");
     connect(addCommand(files, "menu1_1", "Open ZCL File", Qt::Key_F2), &QAction::triggered, this,
             &MainWindow::BtnOpenClick);
-    connect(addCommand(files, "menu1_0", "New empty file", Qt::Key_F3), &QAction::triggered,
-            this, &MainWindow::BtnOpenInternal);
+    connect(addCommand(files, "menu1_0", "New empty file", Qt::Key_F3), &QAction::triggered, this,
+            &MainWindow::BtnOpenInternal);
     files->addSeparator();
     connect(addCommand(files, "menu1_2", "Save as ZCL File", Qt::Key_F10), &QAction::triggered,
             this, &MainWindow::BtnSaveAsHDClick);
@@ -148,8 +164,9 @@ void MainWindow::buildMenus() {
     display->addSeparator();
     addCommand(display, "mnuHexDec", "Display in Decimal value")->setCheckable(true);
 
-    dataMenus_ = {display, menu("menu07", "Favoris"), menu("menu03", "Satellite"),
-                  menu("menu04", "Transponder"), menu("menu05", "Channel")};
+    dataMenus_ = {display, menu("menu07", "Favoris")};
+    copiedMenus_ = {menu("menu03", "Satellite"), menu("menu04", "Transponder"),
+                    menu("menu05", "Channel")};
 
     QMenu* tools = menu("menu01", "Tools");
     // The optimise-and-verify pass arrives with its own panel; until then F6 offers nothing.
@@ -170,7 +187,8 @@ void MainWindow::buildMenus() {
         a->setCheckable(true);
         a->setProperty("tag", n);
         skinGroup_->addAction(a);
-        connect(a, &QAction::triggered, this, [this, a] { mnuskinClick(a->property("tag").toInt()); });
+        connect(a, &QAction::triggered, this,
+                [this, a] { mnuskinClick(a->property("tag").toInt()); });
     }
     tools->addSeparator();
     connect(addCommand(tools, "menu02", "About..."), &QAction::triggered, this,
@@ -326,6 +344,7 @@ void MainWindow::restoreMenuState() {
         m->menuAction()->setEnabled(on);
         m->setEnabled(on);
     }
+    contextMenus_->KeepSubMenu(doc_.loaded);
 }
 
 void MainWindow::showRefusal(const Refusal& r) {
@@ -385,9 +404,9 @@ void MainWindow::BtnSaveAsHDClick() {
     const QFileInfo current(doc_.filePath);
     const QString folder =
         !doc_.isNew && current.isAbsolute() ? current.absolutePath() : folders_.home;
-    QString path = prompter_.saveFile(this, qs(kProduct) + QStringLiteral(" - ") + text("opd0_2"),
-                                      folder, QStringLiteral("ZCL file (*.zcl)"),
-                                      QStringLiteral("zcl"));
+    QString path =
+        prompter_.saveFile(this, qs(kProduct) + QStringLiteral(" - ") + text("opd0_2"), folder,
+                           QStringLiteral("ZCL file (*.zcl)"), QStringLiteral("zcl"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".zcl");
     if (QFileInfo::exists(path)) {
@@ -418,11 +437,11 @@ void MainWindow::BtnSaveAsHDClick() {
 }
 
 void MainWindow::BtnOpenInternal() {
-    if (doc_.loaded &&
-        prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"), qs(kNewFileWarning)) !=
-            Answer::Yes)
+    if (doc_.loaded && prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"),
+                                          qs(kNewFileWarning)) != Answer::Yes)
         return;
-    if (QAction* a = findChild<QAction*>(QStringLiteral("menu1_0"))) host_->setWindowTitle(a->text());
+    if (QAction* a = findChild<QAction*>(QStringLiteral("menu1_0")))
+        host_->setWindowTitle(a->text());
     host_->showInCommon(newPanel_);
 }
 
@@ -456,11 +475,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    const Answer answer = prompter_.question(
-        this, BoxKind::Question, qs(kBanner),
-        QStringLiteral("Thank you for using ") + qs(kProduct) +
-            QStringLiteral(".\n\nDo you really want to exit the application ?"),
-        QStringLiteral("Yes "), QStringLiteral("No"));
+    const Answer answer =
+        prompter_.question(this, BoxKind::Question, qs(kBanner),
+                           QStringLiteral("Thank you for using ") + qs(kProduct) +
+                               QStringLiteral(".\n\nDo you really want to exit the application ?"),
+                           QStringLiteral("Yes "), QStringLiteral("No"));
     if (answer != Answer::Yes) {
         event->ignore();
         return;

@@ -1,15 +1,16 @@
 // The main window: menus, start banner, main panel, date line and the file commands.
 #pragma once
 
-#include "shell/app_settings.h"
 #include "document/document.h"
 #include "document/outcome.h"
 #include "i18n/catalogue.h"
+#include "shell/app_settings.h"
 #include "shell/program_folders.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QTimer>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,7 @@ namespace teshhd::gui {
 
 class AboutBox;
 class CommandRunner;
+class ContextMenus;
 class ListViews;
 class MainPanel;
 class NewFilePanel;
@@ -56,6 +58,8 @@ class MainWindow : public QMainWindow {
     Document& document() { return doc_; }
     // Runs the commands that change the document.
     CommandRunner& runner() { return *runner_; }
+    // The satellite, transponder and channel context menus and their menu-bar copies.
+    ContextMenus* contextMenus() const { return contextMenus_; }
     const i18n::Catalogue& catalogue() const { return catalogue_; }
     const AppSettings& settings() const { return settings_; }
     const ProgramFolders& folders() const { return folders_; }
@@ -80,8 +84,7 @@ class MainWindow : public QMainWindow {
   private:
     void buildMenus();
     void buildCentre();
-    QAction* addCommand(QMenu* menu, const char* name, const char* caption,
-                        QKeySequence key = {});
+    QAction* addCommand(QMenu* menu, const char* name, const char* caption, QKeySequence key = {});
     void readSettingsAtStart();
     void formShow();
     void applyLanguage(const i18n::LanguageFile& file);
@@ -117,7 +120,9 @@ class MainWindow : public QMainWindow {
     NewFilePanel* newPanel_ = nullptr;
     ListViews* listViews_ = nullptr;
     AboutBox* about_ = nullptr;
-    QList<QMenu*> dataMenus_; // shown only while a container is loaded
+    QList<QMenu*> dataMenus_;             // shown only while a container is loaded
+    std::array<QMenu*, 3> copiedMenus_{}; // Satellite, Transponder, Channel
+    ContextMenus* contextMenus_ = nullptr;
     QActionGroup* skinGroup_ = nullptr;
     QActionGroup* sortGroup_ = nullptr;
     QTimer clock_;
