@@ -1,7 +1,7 @@
 // The language file builder window: rows, edits, saving, loading and closing.
 #include "builder/language_builder_window.h"
 #include "i18n/catalogue.h"
-#include "scripted_prompter.h"
+#include "shell/scripted_prompter.h"
 #include "window_fixture.h"
 
 #include <QLabel>
@@ -50,7 +50,6 @@ class LanguageBuilderTest : public QObject {
 };
 
 void LanguageBuilderTest::openingShowsTheBuiltInEnglishFile() {
-    if (!builtInLanguageReady()) QSKIP("the built-in English language file is not available yet");
     Builder b;
     QCOMPARE(b.window.objectName(), QString("Form2"));
     QCOMPARE(b.window.size(), QSize(792, 525));
@@ -88,7 +87,6 @@ void LanguageBuilderTest::openingShowsTheBuiltInEnglishFile() {
 }
 
 void LanguageBuilderTest::rowsFollowClicksAndKeys() {
-    if (!builtInLanguageReady()) QSKIP("the built-in English language file is not available yet");
     Builder b;
     QTreeWidget* list = b.window.list();
     const QRect second = list->visualItemRect(b.window.rowItem(1));
@@ -113,7 +111,6 @@ void LanguageBuilderTest::rowsFollowClicksAndKeys() {
 }
 
 void LanguageBuilderTest::acceptingEdits() {
-    if (!builtInLanguageReady()) QSKIP("the built-in English language file is not available yet");
     Builder b;
 
     // No row selected.
@@ -148,7 +145,6 @@ void LanguageBuilderTest::acceptingEdits() {
 }
 
 void LanguageBuilderTest::savingAndTheOverwriteQuestion() {
-    if (!builtInLanguageReady()) QSKIP("the built-in English language file is not available yet");
     Builder b;
     QVERIFY(!QFileInfo::exists(b.folder()));
 
@@ -204,7 +200,6 @@ void LanguageBuilderTest::savingAndTheOverwriteQuestion() {
 }
 
 void LanguageBuilderTest::loadingAnotherFile() {
-    if (!builtInLanguageReady()) QSKIP("the built-in English language file is not available yet");
     Builder b;
     QDir().mkpath(b.folder());
     const QString good = b.folder() + "/Mine.xml";
@@ -257,7 +252,6 @@ void LanguageBuilderTest::loadingAnotherFile() {
 }
 
 void LanguageBuilderTest::closingAsksOnlyWithUnsavedChanges() {
-    if (!builtInLanguageReady()) QSKIP("the built-in English language file is not available yet");
     Builder b;
     b.select(1);
     b.type("Importer");

@@ -1,7 +1,7 @@
 #include "builder/language_builder_window.h"
 
 #include "i18n/catalogue.h"
-#include "prompter.h"
+#include "shell/prompter.h"
 
 #include <QApplication>
 #include <QDir>

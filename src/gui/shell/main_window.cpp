@@ -3,6 +3,7 @@
 #include "document/file_commands.h"
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
+#include "builder/language_builder_window.h"
 #include "menus/context_menus.h"
 #include "panels/new_file_panel.h"
 #include "shell/about_box.h"
@@ -175,8 +176,8 @@ void MainWindow::buildMenus() {
     verify->setEnabled(false);
     connect(addCommand(tools, "menu1_7", "Language", Qt::Key_F7), &QAction::triggered, this,
             &MainWindow::mnuLangClick);
-    // The language file builder arrives with its own window.
-    addCommand(tools, "menu1_8", "Build another language file.")->setEnabled(false);
+    connect(addCommand(tools, "menu1_8", "Build another language file."), &QAction::triggered, this,
+            [this] { runLanguageBuilder(this, prompter_, folders_.languageDir, catalogue_); });
     QMenu* skins = tools->addMenu(QStringLiteral("Skin"));
     skins->setObjectName(QStringLiteral("S1"));
     skinGroup_ = new QActionGroup(this);
