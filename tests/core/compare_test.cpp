@@ -145,6 +145,9 @@ TEST(Compare, OneEditAtATime) {
          [](test::Builder& b) { b.db.transponder(0, 1).setFrequency(10730000); },
          {.transponders = {.added = {{0, 1}}, .removed = {{0, 1}}},
           .channels = {.changed = {{2, 2, ChTransponder}, {3, 3, ChTransponder}}}}},
+        {"transponders sharing an identity pair in slot order",
+         [](test::Builder& b) { b.addTransponder(1, 10992000, 1, 27500, 5); },
+         {.transponders = {.added = {{1, 1}}}}},
         {"satellite renamed",
          [](test::Builder& b) { b.db.satellite(1).setName("Hot Bird"); },
          {.satellites = {.changed = {{1, 1, SatName}}}}},
@@ -174,6 +177,30 @@ TEST(Compare, OneEditAtATime) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(compareEdited(c.edit), c.want) << c.what;
+}
+
+// Every count, reference and list entry of a garbage table is untrusted: the comparison and
+// its lines stay inside the sections and a table still equals itself.
+TEST(Compare, GarbageTables) {
+    test::Builder full = test::fullDatabase();
+    Database garbage = full.db;
+    for (auto* section : {&garbage.satSection(), &garbage.tpSection(), &garbage.chSection()})
+        test::fillPattern(section->data() + 8, section->size() - 12, uint8_t(section->size()));
+    // Enough records in use to reach every path.
+    garbage.setSatCount(80);
+    garbage.setChannelCount(10000);
+    for (int k = 0; k < layout::kMaxSatellites; k += 2) {
+        garbage.satellite(k).setDbStaus(1);
+        for (int t = 0; t < layout::kMaxTransponders; t += 3)
+            garbage.transponder(k, t).setIsUsed(1);
+    }
+    EXPECT_TRUE(compareDatabases(garbage, garbage).same());
+    for (auto [a, b] : {std::pair{&full.db, &garbage}, std::pair{&garbage, &full.db}}) {
+        const DatabaseComparison d = compareDatabases(*a, *b);
+        EXPECT_FALSE(d.same());
+        EXPECT_FALSE(comparisonLines(d, *a, *b).empty());
+        EXPECT_FALSE(comparisonJsonObject(d).isEmpty());
+    }
 }
 
 TEST(Compare, FieldNamesFollowTheBits) {

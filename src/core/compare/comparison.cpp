@@ -42,18 +42,19 @@ constexpr size_t kChNameOffset = 1, kChProviderOffset = 35, kChTextWidth = 33;
 constexpr size_t kLang1Offset = 92, kLang2Offset = 104, kLangWidth = 3;
 constexpr size_t kListTitleOffset = 3, kListTitleWidth = 33;
 
-PairingKey satelliteKey(const ConstSatellite& s) {
-    return {uint64_t(s.degrees()) | (uint64_t(s.westEastFlag()) << 16), 0};
+uint64_t satelliteKey(const ConstSatellite& s) {
+    return uint64_t(s.degrees()) | (uint64_t(s.westEastFlag()) << 16);
 }
 
-PairingKey transponderKey(const ConstTransponder& tp, int satIdent) {
-    return {uint64_t(uint32_t(satIdent) & 0xFFFF) | (uint64_t(tp.frequency() / 1000) << 16) |
-                (uint64_t(tp.symbolRate()) << 48),
-            tp.pol()};
+// Inside one satellite: MHz, symbol rate and polarisation as stored.
+WideKey transponderKey(const ConstTransponder& tp) {
+    return {uint64_t(tp.frequency() / 1000) | (uint64_t(tp.symbolRate()) << 32), tp.pol()};
 }
 
-PairingKey channelKey(int placeIdent, const ConstChannel& ch) {
-    return {uint64_t(uint32_t(placeIdent)) | (uint64_t(ch.serviceId()) << 32), 0};
+// Where a channel is (a transponder or a satellite identity) and its service id.
+// Identities stay below 2^15, so the key fits one word.
+uint32_t channelKey(int placeIdent, uint16_t serviceId) {
+    return (uint32_t(placeIdent) << 16) | serviceId;
 }
 
 uint32_t satelliteFields(const ConstSatellite& a, const ConstSatellite& b) {
@@ -72,6 +73,7 @@ uint32_t satelliteFields(const ConstSatellite& a, const ConstSatellite& b) {
 }
 
 uint32_t transponderFields(const ConstTransponder& a, const ConstTransponder& b) {
+    if (sameBytes(a.data(), b.data(), 0, kTpRecordSize)) return 0;
     uint32_t f = 0;
     if (a.frequency() != b.frequency()) f |= TpFrequency;
     if (a.fec() != b.fec()) f |= TpFec;
@@ -89,6 +91,9 @@ uint32_t channelFields(const ConstChannel& a, const ConstChannel& b, Pass pass) 
     const uint8_t* pa = a.data();
     const uint8_t* pb = b.data();
     uint32_t f = 0;
+    if (pass == Pass::Satellite) f |= ChTransponder;
+    // Most pairs are byte for byte the same record.
+    if (sameBytes(pa, pb, 0, kChRecordSize)) return f;
     if (!sameText(pa + kChNameOffset, pb + kChNameOffset, kChTextWidth)) f |= ChName;
     if (!sameText(pa + kChProviderOffset, pb + kChProviderOffset, kChTextWidth)) f |= ChProvider;
     if (a.serviceType() != b.serviceType()) f |= ChType;
@@ -104,7 +109,6 @@ uint32_t channelFields(const ConstChannel& a, const ConstChannel& b, Pass pass) 
     if (!sameBytes(pa, pb, kLang1Offset, kLangWidth) ||
         !sameBytes(pa, pb, kLang2Offset, kLangWidth))
         f |= ChLanguages;
-    if (pass == Pass::Satellite) f |= ChTransponder;
     if (pass == Pass::OwnSlot) {
         // Neither side's references name a record, so they are compared as stored.
         if (a.satId() != b.satId() || a.tpIndex() != b.tpIndex()) f |= ChTransponder;
@@ -118,35 +122,63 @@ uint32_t channelFields(const ConstChannel& a, const ConstChannel& b, Pass pass) 
 struct Side {
     explicit Side(const Database& d)
         : db(d), satIdent(size_t(kMaxSatellites), -1), tpIdent(size_t(kTpSlots), -1),
-          chUsed(size_t(kMaxChannels), 0) {
+          tpUsed(size_t(kTpSlots), 0), chUsed(size_t(kMaxChannels), 0) {
         db.scanSatelliteRange([&](int k, bool used) {
             if (used) sats.push_back(k);
         });
-        for (int k : sats)
-            for (int t = 0; t < kMaxTransponders; ++t)
-                if (db.transponder(k, t).inUse()) tps.push_back(k * kMaxTransponders + t);
+        for (int k : sats) {
+            tpFirst[size_t(k)] = int(tps.size());
+            const uint8_t* record = transponder(k * kMaxTransponders).data();
+            for (int t = 0; t < kMaxTransponders; ++t, record += kTpRecordSize)
+                if (ConstTransponder(record).inUse()) {
+                    tps.push_back(k * kMaxTransponders + t);
+                    tpUsed[size_t(tps.back())] = 1;
+                }
+            tpEnd[size_t(k)] = int(tps.size());
+        }
         channels.reserve(size_t(db.channelLimit()));
         db.scanChannels([&](int c) {
-            channels.push_back(c);
+            ConstChannel ch = channel(c);
+            const int k = ch.satId(), t = ch.tpIndex();
+            int place = -1;
+            if (Database::isSatSlot(k) && Database::isTpSlot(t) &&
+                tpUsed[size_t(k * kMaxTransponders + t)])
+                place = k * kMaxTransponders + t;
+            channels.push_back({c, place, ch.serviceId()});
             chUsed[size_t(c)] = 1;
         });
     }
 
-    // The identity of the transponder a channel is tuned to; -1 when its satellite or
-    // transponder is not in use.
-    int placeOf(const ConstChannel& ch) const {
-        const int k = ch.satId(), t = ch.tpIndex();
-        if (!Database::isSatSlot(k) || !Database::isTpSlot(t)) return -1;
-        return tpIdent[size_t(k * kMaxTransponders + t)];
+    // Records by index, which the tables above keep in range: transponder i = k * 200 + t.
+    ConstTransponder transponder(int i) const {
+        const int k = i / kMaxTransponders, t = i % kMaxTransponders;
+        return ConstTransponder(db.tpSection().data() + kBlocksOffset + kBlockSize * size_t(k) +
+                                kTpRecordsOffset + kTpRecordSize * size_t(t));
+    }
+    ConstChannel channel(int c) const {
+        return ConstChannel(db.chSection().data() + kChRecordsOffset + kChRecordSize * size_t(c));
+    }
+
+    // A channel in use, with what the pairing needs of it.
+    struct ChannelRef {
+        int slot;
+        int tp; // k * 200 + t of its transponder, -1 when its satellite or transponder is unused
+        uint16_t serviceId;
+    };
+    int tpIdentOf(const ChannelRef& ch) const { return tpIdent[size_t(ch.tp)]; }
+    int satIdentOf(const ChannelRef& ch) const {
+        return satIdent[size_t(ch.tp / kMaxTransponders)];
     }
 
     const Database& db;
-    std::vector<int> sats;     // satellite slots in use
-    std::vector<int> tps;      // k * 200 + t of transponders in use on those satellites
-    std::vector<int> channels; // channel slots in use
-    std::vector<int> satIdent; // per satellite slot; -1 when not in use
-    std::vector<int> tpIdent;  // per k * 200 + t; -1 when not in use
-    std::vector<uint8_t> chUsed;
+    std::vector<int> sats; // satellite slots in use
+    std::vector<int> tps;  // k * 200 + t of transponders in use on those satellites
+    std::array<int, kMaxSatellites> tpFirst{}, tpEnd{}; // satellite k's part of tps
+    std::vector<ChannelRef> channels;                   // channels in use, in slot order
+    std::vector<int> satIdent;                          // per satellite slot; -1 when not in use
+    std::vector<int> tpIdent;                           // per k * 200 + t; -1 when not in use
+    std::vector<uint8_t> tpUsed;                        // per k * 200 + t
+    std::vector<uint8_t> chUsed;                        // per channel slot
 };
 
 template <typename Slot>
@@ -175,21 +207,21 @@ class Comparer {
 
   private:
     void satellites() {
-        std::array<int, kMaxSatellites> partnerOld, partnerNew;
-        partnerOld.fill(-1);
+        satPartnerOld_.fill(-1);
+        std::array<int, kMaxSatellites> partnerNew;
         partnerNew.fill(-1);
-        KeyPairing pairing(old_.sats.size());
+        KeyPairing<uint64_t> pairing(old_.sats.size());
         for (int k : old_.sats)
             pairing.addOld(satelliteKey(old_.db.satellite(k)), k);
         for (int k : new_.sats) {
             const int o = pairing.take(satelliteKey(new_.db.satellite(k)));
             if (o < 0) continue;
-            partnerOld[size_t(o)] = k;
+            satPartnerOld_[size_t(o)] = k;
             partnerNew[size_t(k)] = o;
         }
         for (int k : old_.sats) {
             old_.satIdent[size_t(k)] = k;
-            const int n = partnerOld[size_t(k)];
+            const int n = satPartnerOld_[size_t(k)];
             if (n < 0)
                 out_.satellites.removed.push_back(k);
             else
@@ -203,34 +235,54 @@ class Comparer {
         }
     }
 
+    // Transponders pair only inside a pair of satellites, which are compared one after the
+    // other, so the results come in old slot order. Where both blocks hold the same keys in the
+    // same slots, the k-th-with-k-th rule pairs every slot with itself and nothing is hashed.
     void transponders() {
-        std::vector<int> partnerOld(size_t(kTpSlots), -1), partnerNew(size_t(kTpSlots), -1);
-        auto record = [](const Side& s, int i) {
-            return s.db.transponder(i / kMaxTransponders, i % kMaxTransponders);
-        };
-        auto key = [&](const Side& s, int i) {
-            return transponderKey(record(s, i), s.satIdent[size_t(i / kMaxTransponders)]);
-        };
-        KeyPairing pairing(old_.tps.size());
-        for (int i : old_.tps)
-            pairing.addOld(key(old_, i), i);
-        for (int i : new_.tps) {
-            const int o = pairing.take(key(new_, i));
-            if (o < 0) continue;
-            partnerOld[size_t(o)] = i;
-            partnerNew[size_t(i)] = o;
-        }
-        for (int i : old_.tps) {
-            old_.tpIdent[size_t(i)] = i;
-            const int n = partnerOld[size_t(i)];
-            if (n < 0) {
-                out_.transponders.removed.push_back(tpSlot(i));
-                continue;
+        std::vector<int> partnerNew(size_t(kTpSlots), -1);
+        std::vector<int> partnerOf; // per transponder of the old satellite
+        KeyPairing<WideKey> pairing;
+        for (int k : old_.sats) {
+            const int* a = old_.tps.data() + old_.tpFirst[size_t(k)];
+            const int countA = old_.tpEnd[size_t(k)] - old_.tpFirst[size_t(k)];
+            partnerOf.assign(size_t(countA), -1);
+            const int n = satPartnerOld_[size_t(k)];
+            if (n >= 0) {
+                const int* b = new_.tps.data() + new_.tpFirst[size_t(n)];
+                const int countB = new_.tpEnd[size_t(n)] - new_.tpFirst[size_t(n)];
+                bool aligned = countA == countB;
+                for (int j = 0; aligned && j < countA; ++j) {
+                    ConstTransponder ta = old_.transponder(a[j]), tb = new_.transponder(b[j]);
+                    aligned = a[j] % kMaxTransponders == b[j] % kMaxTransponders &&
+                              (sameBytes(ta.data(), tb.data(), 0, kTpRecordSize) ||
+                               transponderKey(ta) == transponderKey(tb));
+                }
+                if (aligned) {
+                    for (int j = 0; j < countA; ++j)
+                        partnerOf[size_t(j)] = b[j];
+                } else {
+                    pairing.reset(size_t(countA));
+                    for (int j = 0; j < countA; ++j)
+                        pairing.addOld(transponderKey(old_.transponder(a[j])), j);
+                    for (int j = 0; j < countB; ++j) {
+                        const int o = pairing.take(transponderKey(new_.transponder(b[j])));
+                        if (o >= 0) partnerOf[size_t(o)] = b[j];
+                    }
+                }
             }
-            // A transponder that keeps its slot in a satellite that moved is not moved.
-            const uint32_t fields = transponderFields(record(old_, i), record(new_, n));
-            if (fields || i % kMaxTransponders != n % kMaxTransponders)
-                emitPair(out_.transponders, tpSlot(i), tpSlot(n), fields);
+            for (int j = 0; j < countA; ++j) {
+                const int i = a[j], p = partnerOf[size_t(j)];
+                old_.tpIdent[size_t(i)] = i;
+                if (p < 0) {
+                    out_.transponders.removed.push_back(tpSlot(i));
+                    continue;
+                }
+                partnerNew[size_t(p)] = i;
+                // A transponder that keeps its slot in a satellite that moved is not moved.
+                const uint32_t fields = transponderFields(old_.transponder(i), new_.transponder(p));
+                if (fields || i % kMaxTransponders != p % kMaxTransponders)
+                    emitPair(out_.transponders, tpSlot(i), tpSlot(p), fields);
+            }
         }
         for (int i : new_.tps) {
             const int o = partnerNew[size_t(i)];
@@ -251,53 +303,46 @@ class Comparer {
         };
 
         // First pass: transponder identity and service id.
-        KeyPairing onTransponder(old_.channels.size());
-        for (int c : old_.channels) {
-            ConstChannel ch = old_.db.channel(c);
-            const int place = old_.placeOf(ch);
-            if (place < 0)
-                ownSlotOld[size_t(c)] = 1;
+        KeyPairing<uint32_t> onTransponder(old_.channels.size());
+        for (const Side::ChannelRef& ch : old_.channels) {
+            if (ch.tp < 0)
+                ownSlotOld[size_t(ch.slot)] = 1;
             else
-                onTransponder.addOld(channelKey(place, ch), c);
+                onTransponder.addOld(channelKey(old_.tpIdentOf(ch), ch.serviceId), ch.slot);
         }
-        std::vector<int> leftNew;
-        for (int c : new_.channels) {
-            ConstChannel ch = new_.db.channel(c);
-            const int place = new_.placeOf(ch);
-            if (place < 0) {
-                if (ownSlotOld[size_t(c)]) pair(c, c, Pass::OwnSlot);
+        std::vector<const Side::ChannelRef*> leftNew;
+        for (const Side::ChannelRef& ch : new_.channels) {
+            if (ch.tp < 0) {
+                if (ownSlotOld[size_t(ch.slot)]) pair(ch.slot, ch.slot, Pass::OwnSlot);
                 continue;
             }
-            const int o = onTransponder.take(channelKey(place, ch));
+            const int o = onTransponder.take(channelKey(new_.tpIdentOf(ch), ch.serviceId));
             if (o >= 0)
-                pair(o, c, Pass::Transponder);
+                pair(o, ch.slot, Pass::Transponder);
             else
-                leftNew.push_back(c);
+                leftNew.push_back(&ch);
         }
 
         // Second pass, among those left: satellite identity and service id.
-        KeyPairing onSatellite(leftNew.size());
-        for (int c : old_.channels) {
-            if (ownSlotOld[size_t(c)] || partnerOld_[size_t(c)] >= 0) continue;
-            ConstChannel ch = old_.db.channel(c);
-            onSatellite.addOld(channelKey(old_.satIdent[size_t(ch.satId())], ch), c);
-        }
-        for (int c : leftNew) {
-            ConstChannel ch = new_.db.channel(c);
-            const int o = onSatellite.take(channelKey(new_.satIdent[size_t(ch.satId())], ch));
-            if (o >= 0) pair(o, c, Pass::Satellite);
+        KeyPairing<uint32_t> onSatellite(leftNew.size());
+        for (const Side::ChannelRef& ch : old_.channels)
+            if (ch.tp >= 0 && partnerOld_[size_t(ch.slot)] < 0)
+                onSatellite.addOld(channelKey(old_.satIdentOf(ch), ch.serviceId), ch.slot);
+        for (const Side::ChannelRef* ch : leftNew) {
+            const int o = onSatellite.take(channelKey(new_.satIdentOf(*ch), ch->serviceId));
+            if (o >= 0) pair(o, ch->slot, Pass::Satellite);
         }
 
-        for (int c : old_.channels) {
-            const int n = partnerOld_[size_t(c)];
+        for (const Side::ChannelRef& ch : old_.channels) {
+            const int c = ch.slot, n = partnerOld_[size_t(c)];
             if (n < 0)
                 out_.channels.removed.push_back(c);
             else
                 emitPair(out_.channels, c, n,
-                         channelFields(old_.db.channel(c), new_.db.channel(n), passOf[size_t(c)]));
+                         channelFields(old_.channel(c), new_.channel(n), passOf[size_t(c)]));
         }
-        for (int c : new_.channels)
-            if (partnerNew_[size_t(c)] < 0) out_.channels.added.push_back(c);
+        for (const Side::ChannelRef& ch : new_.channels)
+            if (partnerNew_[size_t(ch.slot)] < 0) out_.channels.added.push_back(ch.slot);
     }
 
     // Favourite entries by channel identity; entries naming no channel in use by their value.
@@ -314,19 +359,21 @@ class Comparer {
     }
 
     void favourites() {
+        KeyPairing<uint32_t> pairing;
+        std::vector<uint8_t> matched;
         for (int n = 0; n < kFavouriteLists; ++n) {
             ConstChannelList a = old_.db.favourite(n);
             ConstChannelList b = new_.db.favourite(n);
             FavouriteChanges fav;
             fav.list = n + 1;
             const int countA = a.usedCount(), countB = b.usedCount();
-            KeyPairing pairing{size_t(countA)};
+            pairing.reset(size_t(countA));
             for (int i = 0; i < countA; ++i)
-                pairing.addOld({uint64_t(oldEntryIdent(a.entry(i))), 0}, i);
-            std::vector<uint8_t> matched(size_t(countA), 0);
+                pairing.addOld(uint32_t(oldEntryIdent(a.entry(i))), i);
+            matched.assign(size_t(countA), 0);
             int last = -1;
             for (int j = 0; j < countB; ++j) {
-                const int i = pairing.take({uint64_t(newEntryIdent(b.entry(j))), 0});
+                const int i = pairing.take(uint32_t(newEntryIdent(b.entry(j))));
                 if (i < 0) {
                     fav.added.push_back(b.entry(j));
                     continue;
@@ -347,6 +394,7 @@ class Comparer {
     }
 
     Side old_, new_;
+    std::array<int, kMaxSatellites> satPartnerOld_{}; // satellite slot on the new side, or -1
     std::vector<int> partnerOld_, partnerNew_; // channel slot on the other side, -1 when none
     DatabaseComparison out_;
 };
