@@ -519,9 +519,18 @@ TEST(DocumentExport, SampleDocumentsForOfficeCheck) {
     const QByteArray out = qgetenv("TESHHD_DOCUMENTS_OUT");
     if (out.isEmpty()) GTEST_SKIP() << "TESHHD_DOCUMENTS_OUT not set";
     QDir().mkpath(QString::fromLocal8Bit(out));
-    for (auto [name, sats, ids] : {std::tuple{"all", true, true}, std::tuple{"ids", false, true},
-                                   std::tuple{"plain", false, false}}) {
-        const PrintTable table = sampleTable(sats, ids);
+    // A full list of 500 channels: its shared strings run over several records.
+    const test::Builder full = test::fullDatabase();
+    std::vector<int> fullList;
+    for (int i = 0; i < full.db.favourite(0).count(); ++i)
+        fullList.push_back(full.db.favourite(0).entry(i));
+    const std::pair<const char*, PrintTable> samples[] = {
+        {"all", sampleTable(true, true)},
+        {"ids", sampleTable(false, true)},
+        {"plain", sampleTable(false, false)},
+        {"full", exports::buildPrintTable(full.db, fullList, "Favorites 1", {true, true})},
+    };
+    for (const auto& [name, table] : samples) {
         const QString base = QString::fromLocal8Bit(out) + "/" + name;
         EXPECT_TRUE(
             exports::saveDocument(table, exports::DocumentFormat::Xls, base + ".xls").isEmpty());
