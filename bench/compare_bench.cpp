@@ -1,8 +1,8 @@
 // Comparing two full databases against loading both files from memory in the same run.
 #include "compare/comparison.h"
 #include "compare/comparison_text.h"
-#include "core/builder.h"
-#include "core/record_edits.h"
+#include "support/builder.h"
+#include "support/record_edits.h"
 
 #include <QBuffer>
 #include <QByteArray>

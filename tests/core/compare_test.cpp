@@ -1,8 +1,8 @@
 // Comparing two databases by identity: one edit at a time, then the lines and the JSON.
 #include "compare/comparison.h"
 #include "compare/comparison_text.h"
-#include "core/builder.h"
-#include "core/record_edits.h"
+#include "support/builder.h"
+#include "support/record_edits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 // documents and the cells they must show there (scripts/check-documents reads them back
 // through an office suite).
 #include "base/cp1252.h"
-#include "core/builder.h"
+#include "support/builder.h"
 #include "database/bytes.h"
 #include "export/biff8_workbook.h"
 #include "export/document_export.h"

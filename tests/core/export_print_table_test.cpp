@@ -1,5 +1,5 @@
 // The print window's table of a favourite list.
-#include "core/builder.h"
+#include "support/builder.h"
 #include "export/print_table.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The U2C file: CSV texts of the tables, the archive around them, and the write to disk.
-#include "core/builder.h"
+#include "support/builder.h"
 #include "database/bytes.h"
 #include "export/csv.h"
 #include "export/u2c_archive.h"

@@ -1,5 +1,5 @@
 // The three tables of the U2C export: satellites, transponders and channels.
-#include "core/builder.h"
+#include "support/builder.h"
 #include "export/u2c_tables.h"
 
 #include <gtest/gtest.h>
