@@ -1,0 +1,23 @@
+#include "shell/editor_application.h"
+
+#include <QMessageBox>
+#include <exception>
+
+namespace teshhd::gui {
+
+bool EditorApplication::notify(QObject* receiver, QEvent* event) {
+    QString failure;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    QMessageBox::critical(
+        activeWindow(), QStringLiteral("Error"),
+        QStringLiteral("An unexpected error stopped the last action:\n%1").arg(failure));
+    return false;
+}
+
+} // namespace teshhd::gui
