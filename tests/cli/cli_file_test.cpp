@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 
 using namespace teshhd;
 using namespace teshhd::layout;
@@ -207,6 +208,20 @@ TEST(CliUsage, ErrorsExitWithOne) {
         EXPECT_FALSE(r.err.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(dir.path() + "/x.zcl"));
+}
+
+// A named pipe given as the file is refused at once by every command that opens a file.
+TEST(CliRefusal, NamedPipeIsNotRead) {
+    QTemporaryDir dir;
+    const QString pipe = dir.path() + "/pipe.zcl";
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    for (const QStringList& args :
+         {QStringList{"info", pipe}, QStringList{"resave", pipe, dir.path() + "/o.zcl"},
+          QStringList{"list", pipe}}) {
+        Result r = cli(args); // waits at most a minute: a blocked read would fail here
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("is not a regular file")) << r.err.constData();
+    }
 }
 
 // Usage errors name the option and what is wrong with it.

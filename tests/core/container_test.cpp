@@ -5,9 +5,11 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstring>
@@ -124,6 +126,52 @@ TEST_P(Refused, MessageAndTitleAndDocumentUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(Load, Refused, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A pipe would make the read wait for ever; a folder or a pipe is refused before any read.
+TEST(Load, NotARegularFileIsRefusedAtOnce) {
+    QTemporaryDir dir;
+    const QString pipe = dir.path() + "/pipe.zcl";
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& path : {pipe, dir.path()}) {
+        Document doc;
+        auto refused = openContainer(doc, path);
+        ASSERT_TRUE(refused) << path.toStdString();
+        EXPECT_EQ(refused->title.key, "Error file");
+        EXPECT_NE(renderMessage(refused->message).find("is not a regular file"), std::string::npos);
+        EXPECT_FALSE(doc.loaded);
+    }
+}
+
+// A save into a full file system names the system's reason and leaves the old file as it was.
+TEST(Save, FullDiskNamesTheReasonAndKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString mountPoint = dir.path() + "/small";
+    QDir().mkpath(mountPoint);
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=5m", "tmpfs", mountPoint}) != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    struct Unmount {
+        QString at;
+        ~Unmount() { QProcess::execute("umount", {at}); }
+    } unmount{mountPoint};
+
+    Builder b = smallDatabase();
+    const QString target = b.write(mountPoint, "old.zcl"); // 3.7 MB of the 5 MB
+    const std::vector<uint8_t> old = test::readFile(target);
+    Document doc;
+    ASSERT_FALSE(loadBytes(doc, b.file()));
+    {
+        EditScope scope(doc, "Lock");
+        scope.db().channel(0).setMinage(255);
+    }
+    for (const QString& path : {target, mountPoint + "/new.zcl"}) {
+        SaveOutcome outcome = saveContainer(doc, path);
+        EXPECT_EQ(outcome.status, SaveStatus::Failed);
+        EXPECT_EQ(outcome.error, QStringLiteral("No space left on device")) << path.toStdString();
+    }
+    EXPECT_EQ(test::readFile(target), old);
+    EXPECT_FALSE(QFile::exists(mountPoint + "/new.zcl"));
+    EXPECT_TRUE(doc.modified());
+}
 
 TEST(Load, MissingFileIsNotOpenedAndNothingIsLoaded) {
     QTemporaryDir dir;

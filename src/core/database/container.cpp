@@ -1,6 +1,8 @@
 #include "database/container.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cstring>
 #include <zlib.h>
@@ -11,7 +13,9 @@ using namespace layout;
 
 namespace {
 
-Refusal refusal(const char* message, const char* title) { return Refusal{message, title}; }
+Refusal refusal(const char* message, const char* title) {
+    return Refusal{message, title};
+}
 
 // Reads up to n bytes and zero-fills what did not arrive; returns how many arrived.
 qint64 readSome(QIODevice& dev, uint8_t* dst, qint64 n) {
@@ -51,7 +55,8 @@ std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderIn
     auto& sat = staging.satSection();
     if (readSome(dev, sat.data(), kSatSectionSize) < qint64(kSatSectionSize))
         return refusal("Bad signature of the data.\n", "Erreur fichier");
-    if (!sectionSigned(sat, kSatMagic)) return refusal("Bad signature of the data.\n", "File Error");
+    if (!sectionSigned(sat, kSatMagic))
+        return refusal("Bad signature of the data.\n", "File Error");
 
     auto& tp = staging.tpSection();
     if (readSome(dev, tp.data(), kTpSectionSize) < qint64(kTpSectionSize))
@@ -65,13 +70,20 @@ std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderIn
         !sectionSigned(ch, kChMagic))
         return refusal("Wrong version of the database of the channels\n", "File Error");
 
-    for (int i = 0; i < 3; ++i) info.words[i] = bytes::rd16(h + kHdrWords + 2 * i);
+    for (int i = 0; i < 3; ++i)
+        info.words[i] = bytes::rd16(h + kHdrWords + 2 * i);
     info.model = headerModel(info.header);
     if (crc == CrcCheck::Verify) info.crcOk = bytes::rd32(h + kHdrCrc) == payloadCrc(staging);
     return std::nullopt;
 }
 
 std::optional<Refusal> openContainerFile(QFile& file) {
+    // A folder, a pipe or a device is never opened: reading a pipe would wait for ever.
+    const QFileInfo info(file.fileName());
+    if (info.exists() && !info.isFile())
+        return Refusal{Message("Error : Don't open this file.\n%s is not a regular file.\n",
+                               {QDir::toNativeSeparators(file.fileName()).toStdString()}),
+                       "Error file"};
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return refusal("Error : Don't open this file.\n", "Error file");
     return std::nullopt;
@@ -95,15 +107,24 @@ HeaderBytes buildHeader(const Database& db, const uint16_t words[3], const std::
     const bool du200 = modelText.find("200") != std::string::npos;
     bytes::writeText(h.data() + kHdrModel, kHdrModelSize, kHdrModelSize,
                      du200 ? "ZEROZ-DU200" : "ZEROZ-VI100");
-    for (int i = 0; i < 3; ++i) bytes::wr16(h.data() + kHdrWords + 2 * i, words[i]);
+    for (int i = 0; i < 3; ++i)
+        bytes::wr16(h.data() + kHdrWords + 2 * i, words[i]);
     bytes::wr32(h.data() + kHdrPayloadLength, uint32_t(kPayloadSize));
     bytes::wr32(h.data() + kHdrCrc, payloadCrc(db));
     return h;
 }
 
 bool writeContainer(QIODevice& dev, const HeaderBytes& header, const Database& db, QString* error) {
+    // A short write is retried for the rest: the retry fails with the system's reason (a
+    // full disk reports itself that way), which the error then names.
     auto put = [&](const uint8_t* p, size_t n) {
-        return dev.write(reinterpret_cast<const char*>(p), qint64(n)) == qint64(n);
+        qint64 done = 0;
+        while (done < qint64(n)) {
+            const qint64 w = dev.write(reinterpret_cast<const char*>(p) + done, qint64(n) - done);
+            if (w <= 0) return false;
+            done += w;
+        }
+        return true;
     };
     if (put(header.data(), header.size()) && put(db.satSection().data(), kSatSectionSize) &&
         put(db.tpSection().data(), kTpSectionSize) && put(db.chSection().data(), kChSectionSize))
@@ -115,7 +136,7 @@ bool writeContainer(QIODevice& dev, const HeaderBytes& header, const Database& d
 bool saveContainerFile(const QString& path, const HeaderBytes& header, const Database& db,
                        QString* error) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error) *error = file.errorString();
         return false;
     }
