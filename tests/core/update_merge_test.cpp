@@ -583,3 +583,26 @@ TEST_F(Merge, EntriesWithoutTextsAreSkipped) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Merge, SlotsOutOfRangeChangeNothing) {
+    page({{tpEntry("10714", "H", "22000", "5/6"), {chEntry("One", "1")}}});
+    const Database before = b.db;
+    for (int slot : {-1, 80, 1000}) {
+        sat = slot;
+        EXPECT_FALSE(merge().completed) << slot;
+        MergeContext ctx = context();
+        EXPECT_FALSE(AddUpdateTp(ctx, 0, true, data.eTp[0]));
+        AddUpdateChan2(ctx, 0, data.eList[0].entries[0]);
+        StandardizeTp(ctx, 0);
+        EXPECT_EQ(ifTpExists(ctx, data.eTp[0], 1), kNoTransponder);
+    }
+    SatelliteUpdate run;
+    run.slot = 80;
+    EXPECT_FALSE(updateSatelliteFromPage(b.db, run, "<table></table>", hooks).merged);
+    EXPECT_EQ(b.db, before);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+} // namespace

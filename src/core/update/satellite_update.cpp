@@ -54,6 +54,10 @@ void logUpdateEnd(const PassHooks& hooks) {
 SatelliteUpdateResult updateSatelliteFromPage(Database& db, const SatelliteUpdate& run,
                                               std::string_view utf8Page, const PassHooks& hooks) {
     SatelliteUpdateResult result;
+    if (!Database::isSatSlot(run.slot)) {
+        result.problem = Message("There is no satellite slot %s.", {std::to_string(run.slot)});
+        return result;
+    }
     const SatelliteTexts sat = satelliteTexts(db, run.slot);
     logUpdateStart(sat, run.now(), hooks);
     result.page = extractPage(utf8Page, sat, run.options.rgTypeU, run.today, hooks);

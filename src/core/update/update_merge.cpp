@@ -132,6 +132,7 @@ int HowNewTp(MergeContext& ctx, const std::vector<TpEntry>& eTp) {
 }
 
 void StandardizeTp(MergeContext& ctx, int i) {
+    if (!Database::isSatSlot(ctx.sat) || !Database::isTpSlot(i)) return;
     Database& db = ctx.db;
     const TpTexts base = textsOf(db, ctx.sat, i);
     for (int l = i + 1; l < db.tpLimit(ctx.sat); ++l) {
@@ -167,6 +168,7 @@ void StandardizeTp(MergeContext& ctx, int i) {
 }
 
 bool AddUpdateTp(MergeContext& ctx, int t, bool add, const TpEntry& entry) {
+    if (!Database::isSatSlot(ctx.sat)) return false;
     if (!Database::isTpSlot(t)) return true;
     // Both numbers are checked before anything is written, so a refused entry leaves no trace.
     const auto mhz = parseNumber(trimWeb(entry.frq));
@@ -246,7 +248,7 @@ void AddUpdateChan(MergeContext& ctx, const ChannelGroup& group, int groupIndex,
 }
 
 void AddUpdateChan2(MergeContext& ctx, int t, const ChannelEntry& entry) {
-    if (!entry.complete) return;
+    if (!entry.complete || !Database::isSatSlot(ctx.sat) || !Database::isTpSlot(t)) return;
     Database& db = ctx.db;
     const UpdateOptions& o = ctx.options;
     const uint16_t videoPid = uint16_t(integerOrZero(entry.vid) & ChannelT<uint8_t>::kPidMask);
@@ -334,6 +336,11 @@ void AddUpdateChan2(MergeContext& ctx, int t, const ChannelEntry& entry) {
 MergeResult BtnUpdateClick(MergeContext& ctx, const PageExtraction& page,
                            const SatelliteTexts& sat) {
     MergeResult result;
+    if (!Database::isSatSlot(ctx.sat)) {
+        result.completed = false;
+        result.problem = Message("There is no satellite slot %d.", {num(ctx.sat)});
+        return result;
+    }
     const bool channels = ctx.options.rgUpd == UpdateScope::TpAndChannels;
     int n = 0;
     bool limitMark = false;
