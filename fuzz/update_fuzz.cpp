@@ -76,10 +76,7 @@ void checkList(const Database& db, ConstChannelList list, bool radioList, int co
         require(db.isChannelUsed(slot), "order list names an in-use channel");
         require(!seen[size_t(slot)], "order list names a channel once");
         seen[size_t(slot)] = true;
-        // Added radios of unknown video format keep service type 0: their list decides.
-        const uint8_t type = db.channel(slot).serviceType();
-        require(radioList ? (type == 2 || type == 10 || type == 0) : !db.channel(slot).isRadio(),
-                "order list kind");
+        require(db.channel(slot).isRadio() == radioList, "order list kind");
     }
 }
 
