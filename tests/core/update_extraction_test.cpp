@@ -409,6 +409,7 @@ TEST(UpdateExtraction, HeaderAndClosingLines) {
         extractPage(page("", "Astra 1KR - frequencies"), kSat, DownloadType::Tv, kToday).mParse[0],
         "Title: ");
     // Nothing but text: the frame of both texts and nothing else.
+    EXPECT_EQ(extractPage(std::string_view(), kSat, DownloadType::Tv, kToday).mXML.size(), 8u);
     x = extractPage("not a page at all", kSat, DownloadType::Tv, kToday);
     EXPECT_TRUE(x.eTp.empty());
     EXPECT_EQ(x.mXML.size(), 8u);

@@ -144,7 +144,7 @@ struct Frame {
 HtmlPage::HtmlPage(std::string_view utf8) {
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0; // parse errors are not wanted: do not record them
-    output_ = gumbo_parse_with_options(&options, utf8.data(), utf8.size());
+    output_ = gumbo_parse_with_options(&options, utf8.empty() ? "" : utf8.data(), utf8.size());
 
     // Pre-order walk with an explicit stack: pages may nest deeper than the call stack allows.
     std::vector<std::pair<Node, unsigned>> stack;
