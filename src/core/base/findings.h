@@ -39,10 +39,10 @@ struct PassHooks {
     void report(long done, long total) const {
         if (progress) progress(done, total);
     }
-    void emit(Finding f) const {
+    void send(Finding f) const {
         if (finding) finding(f);
     }
-    void log(Message m, RecordRef r = {}) const { emit(Finding{FindingKind::Log, std::move(m), r}); }
+    void log(Message m, RecordRef r = {}) const { send(Finding{FindingKind::Log, std::move(m), r}); }
     bool cancelRequested() const { return cancelled && cancelled(); }
 };
 

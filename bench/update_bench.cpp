@@ -1,0 +1,115 @@
+// Page extraction of a real page of the satellite listing web site against gumbo's bare parse
+// of the same text, and the whole update of an empty satellite from that page.
+#include "update/satellite_update.h"
+
+#include <gumbo.h>
+
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+using namespace teshhd;
+using namespace teshhd::update;
+
+namespace {
+
+const std::string& realPage() {
+    static const std::string page = [] {
+        std::string root = __FILE__;
+        root.resize(root.rfind("/bench/"));
+        QFile f(QString::fromStdString(root + "/fuzz/corpus/update/astra-28.2E-frequencies.html"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    }();
+    return page;
+}
+
+const SatelliteTexts kSat{"Astra 2E/2F/2G", "28.2E"};
+
+// The floor: gumbo's parse of the page with its default options, and the tree freed.
+void BM_GumboParse(benchmark::State& state) {
+    const std::string& page = realPage();
+    if (page.empty()) state.SkipWithError("page missing");
+    for (auto _ : state) {
+        GumboOutput* out =
+            gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
+        benchmark::DoNotOptimize(out->root);
+        gumbo_destroy_output(&kGumboDefaultOptions, out);
+    }
+}
+
+// The page read into the intermediate lists and both bonus texts.
+void BM_Extraction(benchmark::State& state) {
+    const std::string& page = realPage();
+    if (page.empty()) state.SkipWithError("page missing");
+    for (auto _ : state) {
+        PageExtraction x = extractPage(page, kSat, DownloadType::TvAndRadios, QDate(2025, 4, 17));
+        if (x.eTp.size() != 39) state.SkipWithError("not the 39 transponders");
+        benchmark::DoNotOptimize(x.mXML.data());
+    }
+}
+
+// Start line, extraction, summary line and merge into an empty satellite (277 channels added).
+void BM_UpdateEmptySatellite(benchmark::State& state) {
+    const std::string& page = realPage();
+    if (page.empty()) state.SkipWithError("page missing");
+    Database empty;
+    Satellite sat = empty.satellite(0);
+    sat.setDbStaus(1);
+    sat.setName(kSat.name);
+    sat.setDegrees(282);
+    sat.setWestEastFlag(2);
+    empty.setSatCount(1);
+    SatelliteUpdate run;
+    run.options.rgTypeU = DownloadType::TvAndRadios;
+    Database db = empty;
+    for (auto _ : state) {
+        state.PauseTiming();
+        db = empty;
+        state.ResumeTiming();
+        SatelliteUpdateResult r = updateSatelliteFromPage(db, run, page, {});
+        if (r.counters.channelsAdded != 277) state.SkipWithError("not the 277 channels");
+    }
+}
+
+BENCHMARK(BM_GumboParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Extraction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateEmptySatellite)->Unit(benchmark::kMillisecond);
+
+// Prints each figure as it runs and keeps the real times for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const struct {
+        const char* figure;
+        double goal;
+    } ratios[] = {{"BM_Extraction", 3.0}, {"BM_UpdateEmptySatellite", 0}};
+    auto b = reporter.times.find("BM_GumboParse");
+    for (const auto& r : ratios) {
+        auto f = reporter.times.find(r.figure);
+        if (f == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
+        const double ratio = f->second / b->second;
+        std::printf("%-24s %9.3f ms  vs BM_GumboParse %9.3f ms  ratio %6.2f", r.figure, f->second,
+                    b->second, ratio);
+        if (r.goal > 0)
+            std::printf("  (goal %.0fx: %s)", r.goal, ratio <= r.goal ? "met" : "NOT met");
+        std::printf("\n");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
