@@ -89,8 +89,8 @@ TextRow satelliteRow(const Database& db, int k, const U2COptions& options,
                      const std::string& modeCode) {
     ConstSatellite sat = db.satellite(k);
     const long degrees = sat.westEastFlag() == 1 ? -long(sat.degrees()) : long(sat.degrees());
-    const std::string page = satellitePageAddress(
-        options.host, positionKey(sat.degrees(), sat.westEastFlag()), options.method);
+    const std::string page = text::satellitePageAddress(
+        options.host, text::positionKey(sat.degrees(), sat.westEastFlag()), options.method);
     return {"",         utf8(sat.name()),
             "1",        std::to_string(degrees),
             "*" + page, std::to_string(sat.satId()),

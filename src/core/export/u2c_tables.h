@@ -2,10 +2,13 @@
 #pragma once
 
 #include "database/database.h"
-#include "export/site_address.h"
 #include "export/text_table.h"
+#include "text/site_address.h"
 
 namespace teshhd::exports {
+
+using text::kDefaultSiteHost;
+using text::PageMethod;
 
 inline constexpr int kSatListFields = 12;
 inline constexpr int kTpListFields = 10;

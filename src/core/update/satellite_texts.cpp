@@ -2,6 +2,7 @@
 
 #include "base/cp1252.h"
 #include "text/labels.h"
+#include "text/site_address.h"
 
 namespace teshhd::update {
 
@@ -21,15 +22,13 @@ SatelliteTexts satelliteTexts(const Database& db, int k) {
     ConstSatellite sat = db.satellite(k);
     SatelliteTexts t;
     t.name = sat.dbStaus() == 0 ? std::string("(deleted)") : sat.name();
-    t.key = text::positionText(sat.degrees()) + text::directionLetter(sat.westEastFlag());
+    t.key = text::positionKey(sat.degrees(), sat.westEastFlag());
     return t;
 }
 
 std::string pageAddress(int method, std::string_view key, std::string_view host) {
-    const std::string base = "http://" + std::string(host);
-    if (method == 1) return base + "/pos-" + std::string(key) + ".php";
-    return base + "/freqs.php?&pos=" + std::string(key) +
-           "&standard=Digital&ordre=freq&filtre=no&aff=list";
+    return text::satellitePageAddress(
+        host, key, method == 1 ? text::PageMethod::PositionPage : text::PageMethod::FrequencyList);
 }
 
 int pageTimeLimit(int method) {

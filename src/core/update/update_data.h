@@ -1,13 +1,16 @@
 // The intermediate lists of the Internet update, its options and its counters.
 #pragma once
 
+#include "text/site_address.h"
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace teshhd::update {
 
 // The host of the satellite listing web site unless configured otherwise.
-inline constexpr const char* kDefaultHost = "en.kingofsat.net";
+inline constexpr std::string_view kDefaultHost = text::kDefaultSiteHost;
 
 // One transponder row of the page (texts in Windows-1252).
 struct TpEntry {

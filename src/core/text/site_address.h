@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace teshhd::exports {
+namespace teshhd::text {
 
 // The English-language host of the listing site, used unless the caller names another.
 inline constexpr std::string_view kDefaultSiteHost = "en.kingofsat.net";
@@ -21,4 +21,4 @@ std::string positionKey(uint16_t degrees, uint32_t westEastFlag);
 // "http://" + host + the page of `key` for the method.
 std::string satellitePageAddress(std::string_view host, std::string_view key, PageMethod method);
 
-} // namespace teshhd::exports
+} // namespace teshhd::text

@@ -1,11 +1,11 @@
-#include "export/site_address.h"
+#include "text/site_address.h"
 
 #include "text/labels.h"
 
-namespace teshhd::exports {
+namespace teshhd::text {
 
 std::string positionKey(uint16_t degrees, uint32_t westEastFlag) {
-    return text::positionText(degrees) + text::directionLetter(westEastFlag);
+    return positionText(degrees) + directionLetter(westEastFlag);
 }
 
 std::string satellitePageAddress(std::string_view host, std::string_view key, PageMethod method) {
@@ -23,4 +23,4 @@ std::string satellitePageAddress(std::string_view host, std::string_view key, Pa
     return address;
 }
 
-} // namespace teshhd::exports
+} // namespace teshhd::text
