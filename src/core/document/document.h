@@ -10,6 +10,7 @@
 #include "views/view_state.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@ class Document {
     bool isNew = false;    // opened from a template ("File (new):  ")
     QString filePath;      // the file opened or last saved
     std::string modelText; // "(Model: %s)"
+    // Files this document has already kept a backup of (a backup is made once per opened file).
+    QStringList backedUp;
 
     // Changed since the last open or save: the history stands away from the saved position.
     bool modified() const { return !history_.atSavedPosition(); }

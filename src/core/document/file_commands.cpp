@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 namespace teshhd {
 
@@ -28,6 +30,7 @@ template <typename Extra>
 void commitLoad(Document& doc, Database&& staging, const HeaderInfo& info, Extra&& extra) {
     EditScope scope(doc, "Open", EditScope::Reset);
     scope.db() = std::move(staging);
+    doc.backedUp.clear();
     doc.header = info;
     doc.loaded = true;
     doc.modelText = modelTextOf(info.model);
@@ -108,6 +111,44 @@ std::optional<HeaderBytes> prepareSave(Document& doc, QString* error) {
     return std::nullopt;
 }
 
+// Copies an existing target to "<target>.bak" the first time this document replaces it.
+bool keepBackup(Document& doc, const QString& path, QString* error) {
+    const QFileInfo target(path);
+    if (!target.isFile()) return true;
+    const QString key = target.absoluteFilePath();
+    if (doc.backedUp.contains(key)) return true;
+    const QString backup = path + QStringLiteral(".bak");
+    QFile in(path);
+    QSaveFile out(backup);
+    QString reason;
+    if (!in.open(QIODevice::ReadOnly)) {
+        reason = in.errorString();
+    } else if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        reason = out.errorString();
+    } else {
+        const QByteArray bytes = in.readAll();
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const qint64 w = out.write(bytes.constData() + done, bytes.size() - done);
+            if (w <= 0) break;
+            done += w;
+        }
+        if (done != bytes.size() || in.error() != QFileDevice::NoError) {
+            reason = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
+            out.cancelWriting();
+        } else if (!out.commit()) {
+            reason = out.errorString();
+        }
+    }
+    if (!reason.isEmpty()) {
+        *error = QStringLiteral("The backup %1 could not be written (%2); nothing was saved.")
+                     .arg(backup, reason);
+        return false;
+    }
+    doc.backedUp << key;
+    return true;
+}
+
 void noteSaved(Document& doc, const HeaderBytes& header) {
     doc.header.header = header;
     doc.modelText = modelTextOf(headerModel(header));
@@ -116,9 +157,10 @@ void noteSaved(Document& doc, const HeaderBytes& header) {
 
 } // namespace
 
-SaveOutcome saveContainer(Document& doc, const QString& path) {
+SaveOutcome saveContainer(Document& doc, const QString& path, const SaveOptions& options) {
     if (!canSave(doc)) return {SaveStatus::NoData, {}};
     QString error;
+    if (options.keepBackup && !keepBackup(doc, path, &error)) return {SaveStatus::Failed, error};
     std::optional<HeaderBytes> header = prepareSave(doc, &error);
     if (!header) return {SaveStatus::Failed, error};
     if (!saveContainerFile(path, *header, doc.db(), &error)) return {SaveStatus::Failed, error};

@@ -12,7 +12,8 @@ namespace teshhd {
 // when every check passed; a refusal leaves the document exactly as it was. A successful
 // load starts the history again.
 // With CrcCheck::Verify the header's CRC is compared with the payload as read (doc.header.crcOk).
-std::optional<Refusal> openContainer(Document& doc, const QString& path, CrcCheck crc = CrcCheck::Skip);
+std::optional<Refusal> openContainer(Document& doc, const QString& path,
+                                     CrcCheck crc = CrcCheck::Skip);
 // The same load from a device already open for reading; `path` is what the title shows.
 std::optional<Refusal> openContainer(Document& doc, QIODevice& dev, const QString& path,
                                      CrcCheck crc = CrcCheck::Skip);
@@ -22,6 +23,13 @@ std::optional<Refusal> openContainer(Document& doc, QIODevice& dev, const QStrin
 std::optional<Refusal> newFile(Document& doc, int option);
 
 enum class SaveStatus { Saved, NoData, Failed };
+
+struct SaveOptions {
+    // When the save replaces an existing file, keep that file first as "<file>.bak", once per
+    // opened file: later saves of the same file keep the first backup. A backup that cannot
+    // be written stops the save.
+    bool keepBackup = false;
+};
 struct SaveOutcome {
     SaveStatus status = SaveStatus::Saved;
     QString error; // why the save failed: the platform's message, or the preparation's
@@ -30,7 +38,7 @@ struct SaveOutcome {
 // "Save as ZCL File" to `path` (the overwrite question is the caller's): rebuild with the
 // status reset, favourite write-back, fresh header and CRC, atomic write. When the
 // preparation fails nothing is written. A save marks the history's saved position.
-SaveOutcome saveContainer(Document& doc, const QString& path);
+SaveOutcome saveContainer(Document& doc, const QString& path, const SaveOptions& options = {});
 // The same save into a device already open for writing (the file path is left as it was).
 SaveOutcome saveContainer(Document& doc, QIODevice& dev);
 

@@ -91,7 +91,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     layout->setSpacing(8);
     layout->addWidget(picture, 0, Qt::AlignHCenter);
     layout->addSpacing(6);
-    for (QLabel* l : {name, title, release}) layout->addWidget(l, 0, Qt::AlignHCenter);
+    for (QLabel* l : {name, title, release})
+        layout->addWidget(l, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

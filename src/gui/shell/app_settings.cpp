@@ -12,7 +12,17 @@ int skinFromSetting(const QString& value) {
     return 1;
 }
 
-QString skinSetting(int skin) { return QStringLiteral("#%1").arg(skin >= 1 && skin <= 3 ? skin : 1); }
+QString skinSetting(int skin) {
+    return QStringLiteral("#%1").arg(skin >= 1 && skin <= 3 ? skin : 1);
+}
+
+void rememberRecent(AppSettings& s, const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    s.recent.removeAll(absolute);
+    s.recent.prepend(absolute);
+    while (s.recent.size() > kRecentFiles)
+        s.recent.removeLast();
+}
 
 bool SettingsFile::read(AppSettings& out) const {
     const QFileInfo info(path_);
@@ -23,6 +33,9 @@ bool SettingsFile::read(AppSettings& out) const {
     const QString lang = s.value(QStringLiteral("Section/Lang")).toString();
     if (!lang.isEmpty() && QFileInfo(lang).isFile()) read.lang = lang;
     read.skin = skinFromSetting(s.value(QStringLiteral("Skin/Skin")).toString());
+    read.recent = s.value(QStringLiteral("Recent/Files")).toStringList().mid(0, kRecentFiles);
+    read.geometry =
+        QByteArray::fromBase64(s.value(QStringLiteral("Window/Geometry")).toString().toLatin1());
     out = read;
     return true;
 }
@@ -33,6 +46,9 @@ bool SettingsFile::write(const AppSettings& in) const {
     if (!s.isWritable()) return false;
     s.setValue(QStringLiteral("Section/Lang"), in.lang);
     s.setValue(QStringLiteral("Skin/Skin"), skinSetting(in.skin));
+    if (!in.recent.isEmpty()) s.setValue(QStringLiteral("Recent/Files"), in.recent);
+    if (!in.geometry.isEmpty())
+        s.setValue(QStringLiteral("Window/Geometry"), QString::fromLatin1(in.geometry.toBase64()));
     s.sync();
     return s.status() == QSettings::NoError;
 }

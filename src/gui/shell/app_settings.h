@@ -1,14 +1,23 @@
-// The settings file "TeshHD408.ini": the language file in use and the skin.
+// The settings file "TeshHD408.ini": the language file in use, the skin, the files opened
+// last and the window's place.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace teshhd::gui {
 
 struct AppSettings {
-    QString lang; // full path of the language file; empty when none is set
-    int skin = 1; // 1, 2 or 3
+    QString lang;        // full path of the language file; empty when none is set
+    int skin = 1;        // 1, 2 or 3
+    QStringList recent;  // files opened or saved last, newest first
+    QByteArray geometry; // the main window's size and position
 };
+
+// Puts `path` first in the recent files, without repeats, keeping at most kRecentFiles.
+constexpr int kRecentFiles = 8;
+void rememberRecent(AppSettings& s, const QString& path);
 
 // The skin a stored value selects: one containing "#3" selects 3, "#2" selects 2, else 1.
 int skinFromSetting(const QString& value);
@@ -20,10 +29,11 @@ class SettingsFile {
     explicit SettingsFile(QString path) : path_(std::move(path)) {}
     const QString& path() const { return path_; }
 
-    // Reads [Section] Lang and [Skin] Skin; a language file that does not exist is not set.
+    // Reads [Section] Lang, [Skin] Skin, [Recent] Files and [Window] Geometry; a language file
+    // that does not exist is not set.
     // False when the file cannot be read (out keeps the defaults then).
     bool read(AppSettings& out) const;
-    // Writes both keys; false when the file cannot be written.
+    // Writes the keys (other keys of the file stay); false when the file cannot be written.
     bool write(const AppSettings& in) const;
 
   private:

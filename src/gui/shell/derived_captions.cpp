@@ -10,7 +10,8 @@ namespace {
 using Kind = DerivedCaption::Kind;
 
 void add(QList<DerivedCaption>& t, const QStringList& targets, const QString& source) {
-    for (const QString& target : targets) t.append({target, {source}, Kind::Caption});
+    for (const QString& target : targets)
+        t.append({target, {source}, Kind::Caption});
 }
 
 QList<DerivedCaption> buildTable() {

@@ -1,9 +1,9 @@
 #include "shell/main_window.h"
 
+#include "builder/language_builder_window.h"
 #include "document/file_commands.h"
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
-#include "builder/language_builder_window.h"
 #include "menus/context_menus.h"
 #include "panels/new_file_panel.h"
 #include "shell/about_box.h"
@@ -17,6 +17,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -102,7 +103,10 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     runner_ = std::make_unique<CommandRunner>(doc_, prompter_, this, catalogue_);
     runner_->setBusy([this] { return verifyRunning_; });
     runner_->setRefresher([this](Refresh r) { refreshViews(r); });
-    runner_->setAfterRun([this] { refreshTitle(); });
+    runner_->setAfterRun([this] {
+        refreshTitle();
+        refreshUndoMenu();
+    });
 
     restoreMenuState();
     refreshDateLine();
@@ -111,7 +115,9 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     clock_.start();
 
     readSettingsAtStart();
-    resize(1200, 780);
+    refreshRecentMenu();
+    refreshUndoMenu();
+    if (settings_.geometry.isEmpty() || !restoreGeometry(settings_.geometry)) resize(1200, 780);
 }
 
 MainWindow::~MainWindow() = default;
@@ -141,6 +147,8 @@ void MainWindow::buildMenus() {
             &MainWindow::BtnOpenClick);
     connect(addCommand(files, "menu1_0", "New empty file", Qt::Key_F3), &QAction::triggered, this,
             &MainWindow::BtnOpenInternal);
+    recentMenu_ = files->addMenu(QStringLiteral("Recent files"));
+    recentMenu_->setObjectName(QStringLiteral("mnuRecent"));
     files->addSeparator();
     connect(addCommand(files, "menu1_2", "Save as ZCL File", Qt::Key_F10), &QAction::triggered,
             this, &MainWindow::BtnSaveAsHDClick);
@@ -152,6 +160,14 @@ void MainWindow::buildMenus() {
     files->addSeparator();
     connect(addCommand(files, "menu1_5", "Exit", Qt::Key_F12), &QAction::triggered, this,
             &QWidget::close);
+
+    QMenu* edit = menu("menuEdit", "Edit");
+    undo_ = addCommand(edit, "mnuUndo", "Undo", QKeySequence::Undo);
+    redo_ = addCommand(edit, "mnuRedo", "Redo");
+    redo_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(undo_, &QAction::triggered, this, [this] { runner_->undo(); });
+    connect(redo_, &QAction::triggered, this, [this] { runner_->redo(); });
 
     QMenu* display = menu("menu06", "Display");
     sortGroup_ = new QActionGroup(this);
@@ -364,7 +380,49 @@ void MainWindow::refreshViews(Refresh r) {
 }
 
 void MainWindow::refreshTitle() {
-    if (doc_.loaded) setWindowTitle(teshhd::windowTitle(doc_, text("opd0_0"), text("opd0_1")));
+    // A star after the title while the document differs from the file last opened or saved.
+    if (doc_.loaded)
+        setWindowTitle(teshhd::windowTitle(doc_, text("opd0_0"), text("opd0_1")) +
+                       (doc_.modified() ? QStringLiteral(" *") : QString()));
+}
+
+void MainWindow::refreshUndoMenu() {
+    const History& h = doc_.history();
+    const bool undo = doc_.loaded && h.canUndo(), redo = doc_.loaded && h.canRedo();
+    undo_->setText(undo ? QStringLiteral("Undo \"%1\"").arg(QString::fromStdString(h.undoLabel()))
+                        : QStringLiteral("Undo"));
+    redo_->setText(redo ? QStringLiteral("Redo \"%1\"").arg(QString::fromStdString(h.redoLabel()))
+                        : QStringLiteral("Redo"));
+    undo_->setEnabled(undo);
+    redo_->setEnabled(redo);
+}
+
+void MainWindow::refreshRecentMenu() {
+    recentMenu_->clear();
+    for (const QString& path : settings_.recent) {
+        QAction* a = recentMenu_->addAction(QDir::toNativeSeparators(path));
+        connect(a, &QAction::triggered, this, [this, path] {
+            if (confirmDiscard()) openFile(path);
+        });
+    }
+    recentMenu_->setEnabled(!settings_.recent.isEmpty());
+}
+
+void MainWindow::remember(const QString& path) {
+    rememberRecent(settings_, path);
+    writeSettings();
+    refreshRecentMenu();
+}
+
+bool MainWindow::confirmDiscard() {
+    if (!doc_.loaded || !doc_.modified()) return true;
+    const QString file = doc_.isNew ? text("opd0_1") : QDir::toNativeSeparators(doc_.filePath);
+    const Answer answer = prompter_.question3(
+        this, BoxKind::Warning, QStringLiteral("Unsaved changes"),
+        QStringLiteral("The changes to %1 are not saved.\n\nSave them first?").arg(file),
+        QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel"));
+    if (answer == Answer::Yes) return BtnSaveAsHDClick();
+    return answer == Answer::No;
 }
 
 // After a load: the main panel instead of the banner, the data menus, the global list mode.
@@ -378,6 +436,7 @@ void MainWindow::bringUp() {
     listViews_->afterLoad();
     restoreMenuState();
     refreshTitle();
+    refreshUndoMenu();
 }
 
 bool MainWindow::openFile(const QString& path) {
@@ -386,10 +445,12 @@ bool MainWindow::openFile(const QString& path) {
         return false;
     }
     bringUp();
+    remember(path);
     return true;
 }
 
 void MainWindow::BtnOpenClick() {
+    if (!confirmDiscard()) return;
     const QString path =
         prompter_.openFile(this, QStringLiteral("DRAV HD Channel Editor - Load zcl file"),
                            folders_.home, QStringLiteral("ZCL file (*.zcl)"));
@@ -397,10 +458,10 @@ void MainWindow::BtnOpenClick() {
     openFile(path);
 }
 
-void MainWindow::BtnSaveAsHDClick() {
+bool MainWindow::BtnSaveAsHDClick() {
     if (!doc_.loaded || doc_.db().satCount() < 1) {
         prompter_.warning(this, QStringLiteral("Warning"), text("opd1_0"));
-        return;
+        return false;
     }
     const QFileInfo current(doc_.filePath);
     const QString folder =
@@ -408,39 +469,44 @@ void MainWindow::BtnSaveAsHDClick() {
     QString path =
         prompter_.saveFile(this, qs(kProduct) + QStringLiteral(" - ") + text("opd0_2"), folder,
                            QStringLiteral("ZCL file (*.zcl)"), QStringLiteral("zcl"));
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return false;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".zcl");
     if (QFileInfo::exists(path)) {
         const QString question = QLatin1Char('[') + path + QStringLiteral("]\r\n") +
                                  text("opd3_17") + QStringLiteral("\r\n");
         if (prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"), question) !=
             Answer::Yes)
-            return;
+            return false;
     }
     // The core writes a temporary file and renames it over the target, so the old file
-    // stays intact until the new one is complete.
-    const SaveOutcome outcome = saveContainer(doc_, path);
+    // stays intact until the new one is complete; the first time a file is replaced, the old
+    // one is kept beside it as "<file>.bak".
+    const SaveOutcome outcome = saveContainer(doc_, path, SaveOptions{.keepBackup = true});
     switch (outcome.status) {
     case SaveStatus::NoData:
         prompter_.warning(this, QStringLiteral("Warning"), text("opd1_0"));
-        return;
+        return false;
     case SaveStatus::Failed:
         prompter_.error(this, QStringLiteral("Error"), path + QStringLiteral("\n") + outcome.error);
-        return;
+        return false;
     case SaveStatus::Saved:
         break;
     }
     prompter_.information(this, QStringLiteral("Information"),
                           path + QLatin1Char(' ') + text("opd1_2"));
     refreshTitle();
+    refreshUndoMenu();
+    remember(path);
     // The save ended the bold mark of the channels added since the last save.
     listViews_->UpdateMainList(modeNumber(doc_.view.displayMode));
+    return true;
 }
 
 void MainWindow::BtnOpenInternal() {
     if (doc_.loaded && prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"),
                                           qs(kNewFileWarning)) != Answer::Yes)
         return;
+    if (!confirmDiscard()) return;
     if (QAction* a = findChild<QAction*>(QStringLiteral("menu1_0")))
         host_->setWindowTitle(a->text());
     host_->showInCommon(newPanel_);
@@ -481,10 +547,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
                            QStringLiteral("Thank you for using ") + qs(kProduct) +
                                QStringLiteral(".\n\nDo you really want to exit the application ?"),
                            QStringLiteral("Yes "), QStringLiteral("No"));
-    if (answer != Answer::Yes) {
+    if (answer != Answer::Yes || !confirmDiscard()) {
         event->ignore();
         return;
     }
+    settings_.geometry = saveGeometry();
     writeSettings();
     event->accept();
 }

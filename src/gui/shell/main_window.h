@@ -40,7 +40,11 @@ class MainWindow : public QMainWindow {
     // The file commands (menu entries File > Open, Save, New).
     void BtnOpenClick();
     bool openFile(const QString& path); // the load without the dialog
-    void BtnSaveAsHDClick();
+    // "Save as ZCL File"; true when the file was written.
+    bool BtnSaveAsHDClick();
+    // Asks Save / Discard / Cancel while the document holds unsaved changes; true when the
+    // caller may go on (saved or discarded).
+    bool confirmDiscard();
     void BtnOpenInternal();
     void menu1_6Click();
     // Tools > Language: choose a language file, apply it and remember it.
@@ -94,6 +98,9 @@ class MainWindow : public QMainWindow {
     void refreshViews(Refresh r);
     void bringUp();
     void refreshTitle();
+    void refreshUndoMenu();
+    void refreshRecentMenu();
+    void remember(const QString& path);
     void setSkin(int skin);
     void newFileChosen(int option);
     QString text(const char* label) const;
@@ -124,6 +131,9 @@ class MainWindow : public QMainWindow {
     std::array<QMenu*, 3> copiedMenus_{}; // Satellite, Transponder, Channel
     ContextMenus* contextMenus_ = nullptr;
     QActionGroup* skinGroup_ = nullptr;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     QActionGroup* sortGroup_ = nullptr;
     QTimer clock_;
 };

@@ -10,7 +10,8 @@ namespace teshhd::gui {
 enum class BoxKind { Information, Warning, Question, Error };
 
 // The user's answer to a question; Dismissed when the box was closed without a button.
-enum class Answer { Yes, No, Dismissed };
+// Cancel is the third button of a three-way question.
+enum class Answer { Yes, No, Dismissed, Cancel };
 
 class Prompter {
   public:
@@ -23,6 +24,10 @@ class Prompter {
     virtual Answer question(QWidget* parent, BoxKind kind, const QString& title,
                             const QString& text, const QString& yesText = {},
                             const QString& noText = {}) = 0;
+    // A box with three buttons: Yes, No and Cancel with the given captions.
+    virtual Answer question3(QWidget* parent, BoxKind kind, const QString& title,
+                             const QString& text, const QString& yesText, const QString& noText,
+                             const QString& cancelText) = 0;
     // File dialogs: an empty result means the dialog was cancelled. `filter` is in Qt's
     // "Description (*.ext)" form.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& folder,

@@ -10,25 +10,27 @@ namespace {
 
 QMessageBox::Icon iconOf(BoxKind kind) {
     switch (kind) {
-    case BoxKind::Information: return QMessageBox::Information;
-    case BoxKind::Warning: return QMessageBox::Warning;
-    case BoxKind::Question: return QMessageBox::Question;
-    case BoxKind::Error: return QMessageBox::Critical;
+    case BoxKind::Information:
+        return QMessageBox::Information;
+    case BoxKind::Warning:
+        return QMessageBox::Warning;
+    case BoxKind::Question:
+        return QMessageBox::Question;
+    case BoxKind::Error:
+        return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
 
 } // namespace
 
-void QtPrompter::message(QWidget* parent, BoxKind kind, const QString& title,
-                         const QString& text) {
+void QtPrompter::message(QWidget* parent, BoxKind kind, const QString& title, const QString& text) {
     QMessageBox box(iconOf(kind), title, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 Answer QtPrompter::question(QWidget* parent, BoxKind kind, const QString& title,
-                            const QString& text, const QString& yesText,
-                            const QString& noText) {
+                            const QString& text, const QString& yesText, const QString& noText) {
     QMessageBox box(iconOf(kind), title, text, QMessageBox::NoButton, parent);
     QAbstractButton* yes = yesText.isEmpty() ? box.addButton(QMessageBox::Yes)
                                              : box.addButton(yesText, QMessageBox::YesRole);
@@ -39,6 +41,21 @@ Answer QtPrompter::question(QWidget* parent, BoxKind kind, const QString& title,
     if (box.clickedButton() == yes) return Answer::Yes;
     if (box.clickedButton() == no) return Answer::No;
     return Answer::Dismissed;
+}
+
+Answer QtPrompter::question3(QWidget* parent, BoxKind kind, const QString& title,
+                             const QString& text, const QString& yesText, const QString& noText,
+                             const QString& cancelText) {
+    QMessageBox box(iconOf(kind), title, text, QMessageBox::NoButton, parent);
+    QAbstractButton* yes = box.addButton(yesText, QMessageBox::AcceptRole);
+    QAbstractButton* no = box.addButton(noText, QMessageBox::DestructiveRole);
+    QAbstractButton* cancel = box.addButton(cancelText, QMessageBox::RejectRole);
+    box.setDefaultButton(qobject_cast<QPushButton*>(yes));
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return Answer::Yes;
+    if (box.clickedButton() == no) return Answer::No;
+    return Answer::Cancel;
 }
 
 QString QtPrompter::openFile(QWidget* parent, const QString& title, const QString& folder,

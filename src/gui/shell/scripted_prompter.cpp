@@ -9,19 +9,24 @@ QList<ScriptedPrompter::Prompt> ScriptedPrompter::asked(const QString& type) con
     return out;
 }
 
-void ScriptedPrompter::message(QWidget*, BoxKind kind, const QString& title,
-                               const QString& text) {
+void ScriptedPrompter::message(QWidget*, BoxKind kind, const QString& title, const QString& text) {
     asked_.append({QStringLiteral("message"), kind, title, text, {}});
 }
 
-Answer ScriptedPrompter::question(QWidget*, BoxKind kind, const QString& title,
-                                  const QString& text, const QString&, const QString&) {
+Answer ScriptedPrompter::question(QWidget*, BoxKind kind, const QString& title, const QString& text,
+                                  const QString&, const QString&) {
     asked_.append({QStringLiteral("question"), kind, title, text, {}});
     if (answers_.isEmpty()) {
         ++unanswered_;
         return Answer::Dismissed;
     }
     return answers_.dequeue();
+}
+
+Answer ScriptedPrompter::question3(QWidget* parent, BoxKind kind, const QString& title,
+                                   const QString& text, const QString& yesText,
+                                   const QString& noText, const QString&) {
+    return question(parent, kind, title, text, yesText, noText);
 }
 
 QString ScriptedPrompter::nextFile() {

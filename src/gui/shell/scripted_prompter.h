@@ -32,10 +32,12 @@ class ScriptedPrompter : public Prompter {
     // The prompts of one type, in order.
     QList<Prompt> asked(const QString& type) const;
 
-    void message(QWidget* parent, BoxKind kind, const QString& title,
-                 const QString& text) override;
+    void message(QWidget* parent, BoxKind kind, const QString& title, const QString& text) override;
     Answer question(QWidget* parent, BoxKind kind, const QString& title, const QString& text,
                     const QString& yesText, const QString& noText) override;
+    Answer question3(QWidget* parent, BoxKind kind, const QString& title, const QString& text,
+                     const QString& yesText, const QString& noText,
+                     const QString& cancelText) override;
     QString openFile(QWidget* parent, const QString& title, const QString& folder,
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& folder,

@@ -6,7 +6,9 @@
 #include <QStyle>
 
 // The resources are compiled into a static library, so they must be registered by hand.
-static void initSkinResources() { Q_INIT_RESOURCE(teshhd); }
+static void initSkinResources() {
+    Q_INIT_RESOURCE(teshhd);
+}
 
 namespace teshhd::gui {
 
@@ -63,7 +65,9 @@ QString styleSheetOf(int skin) {
 
 } // namespace
 
-QString skinName(int skin) { return QStringLiteral("TESH HD Skin #%1").arg(skin); }
+QString skinName(int skin) {
+    return QStringLiteral("TESH HD Skin #%1").arg(skin);
+}
 
 bool applySkin(int skin) {
     if (skin < 1 || skin > 3 || !qApp) return false;

@@ -1,12 +1,12 @@
 #include "shell/startup.h"
 
-#include "shell/about_box.h"
 #include "shell/main_window.h"
 #include "shell/program_folders.h"
 #include "shell/qt_prompter.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QTimer>
 #include <exception>
 
@@ -65,7 +65,9 @@ int runEditor() {
     }
 
     try {
-        QApplication::setWindowIcon(AboutPicture().grab());
+        QIcon icon(QStringLiteral(":/icons/teshhd-256.png"));
+        icon.addFile(QStringLiteral(":/icons/teshhd-64.png"));
+        QApplication::setWindowIcon(icon);
         MainWindow window(folders, prompter);
         window.show();
         const QStringList files = parser.positionalArguments();

@@ -1,0 +1,174 @@
+// Undo and redo in the window, the unsaved-changes question, backups and recent files.
+#include "window_fixture.h"
+
+#include "shell/command_runner.h"
+#include "shell/panel_host.h"
+#include "support/builder.h"
+
+#include <QFileInfo>
+#include <QMenu>
+
+using namespace teshhd;
+using namespace teshhd::test;
+
+class HistoryWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void editMenuFollowsTheHistory();
+    void unsavedChangesAreAskedAbout();
+    void backupIsKeptOncePerFile();
+    void recentFilesAndWindowPlaceAreKept();
+};
+
+namespace {
+
+QString twoChannels(const QString& dir, const QString& name = "test.zcl") {
+    Builder b;
+    const int s = b.addSatellite("Astra");
+    const int t = b.addTransponder(s);
+    b.addChannel(s, t, channelSpec("BBC One"));
+    b.addChannel(s, t, channelSpec("BBC Two"));
+    return b.write(dir, name);
+}
+
+// A small command: locks channel c.
+bool lock(gui::MainWindow* w, int c) {
+    return w->runner().run("Lock", [c](EditScope& scope) {
+        scope.db().channel(c).setMinage(255);
+        return Outcome::changed(Refresh::MainList);
+    });
+}
+
+} // namespace
+
+void HistoryWindowTest::editMenuFollowsTheHistory() {
+    WindowFixture f;
+    gui::MainWindow* w = f.start();
+    QVERIFY(w && w->openFile(twoChannels(f.dir.path())));
+    QAction* undo = f.action("mnuUndo");
+    QAction* redo = f.action("mnuRedo");
+    QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+    QCOMPARE(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+    const QString title = w->windowTitle();
+
+    const Database start = w->document().db();
+    QVERIFY(lock(w, 1));
+    QCOMPARE(undo->text(), QString("Undo \"Lock\""));
+    QVERIFY(undo->isEnabled());
+    QCOMPARE(w->windowTitle(), title + " *");
+
+    undo->trigger();
+    QVERIFY(w->document().db() == start);
+    QCOMPARE(w->windowTitle(), title);
+    QCOMPARE(redo->text(), QString("Redo \"Lock\""));
+    QVERIFY(!undo->isEnabled());
+    redo->trigger();
+    QCOMPARE(w->document().db().channel(1).minage(), 255);
+    QCOMPARE(w->windowTitle(), title + " *");
+}
+
+void HistoryWindowTest::unsavedChangesAreAskedAbout() {
+    WindowFixture f;
+    gui::MainWindow* w = f.start();
+    const QString first = twoChannels(f.dir.path(), "first.zcl");
+    const QString second = twoChannels(f.dir.path(), "second.zcl");
+    QVERIFY(w && w->openFile(first));
+
+    // Nothing changed: no question.
+    f.prompter.fileName(second);
+    f.action("menu1_1")->trigger();
+    QCOMPARE(f.prompter.asked("question").size(), 0);
+    QCOMPARE(w->document().filePath, second);
+
+    QVERIFY(lock(w, 0));
+    const Database changed = w->document().db();
+    f.prompter.clear();
+    // Open, new and exit answered Cancel change nothing.
+    f.prompter.answer(gui::Answer::Cancel);
+    f.action("menu1_1")->trigger();
+    f.prompter.answer(gui::Answer::Yes); // "A file is already in memory..."
+    f.prompter.answer(gui::Answer::Cancel);
+    f.action("menu1_0")->trigger();
+    f.prompter.answer(gui::Answer::Yes); // "Do you really want to exit"
+    f.prompter.answer(gui::Answer::Cancel);
+    QVERIFY(!w->close());
+    QCOMPARE(f.prompter.asked("open").size(), 0);
+    QVERIFY(!w->panelHost()->isVisible());
+    QVERIFY(w->isVisible());
+    QVERIFY(w->document().db() == changed);
+    QVERIFY(w->document().modified());
+    const auto asked = f.prompter.asked("question");
+    QCOMPARE(asked.size(), 5);
+    QCOMPARE(asked[0].title, QString("Unsaved changes"));
+    QVERIFY(asked[0].text.contains("second.zcl"));
+
+    // Save chosen, then the save dialog cancelled: the changes and the question stay.
+    f.prompter.clear();
+    f.prompter.answer(gui::Answer::Yes);
+    f.action("menu1_1")->trigger();
+    QCOMPARE(f.prompter.asked("save").size(), 1);
+    QCOMPARE(f.prompter.asked("open").size(), 0);
+    QVERIFY(w->document().modified());
+
+    // Discard goes on.
+    f.prompter.answer(gui::Answer::No);
+    f.prompter.fileName(first);
+    f.action("menu1_1")->trigger();
+    QCOMPARE(w->document().filePath, first);
+    QVERIFY(!w->document().modified());
+}
+
+void HistoryWindowTest::backupIsKeptOncePerFile() {
+    WindowFixture f;
+    gui::MainWindow* w = f.start();
+    const QString path = twoChannels(f.dir.path());
+    const QByteArray original = readAll(path);
+    QVERIFY(w && w->openFile(path));
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(lock(w, round));
+        f.prompter.fileName(path);
+        f.prompter.answer(gui::Answer::Yes); // overwrite
+        QVERIFY(w->BtnSaveAsHDClick());
+        QCOMPARE(readAll(path + ".bak"), original); // the second save keeps the first backup
+        QVERIFY(!w->document().modified());
+    }
+    QVERIFY(readAll(path) != original);
+
+    // A backup that cannot be written stops the save: the file stays as it was.
+    const QString other = twoChannels(f.dir.path(), "other.zcl");
+    const QByteArray otherBefore = readAll(other);
+    QVERIFY(QDir().mkdir(other + ".bak")); // a folder where the backup would go
+    QVERIFY(w->openFile(other));
+    QVERIFY(lock(w, 0));
+    f.prompter.clear();
+    f.prompter.fileName(other);
+    f.prompter.answer(gui::Answer::Yes);
+    QVERIFY(!w->BtnSaveAsHDClick());
+    const auto errors = f.prompter.asked("message");
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors[0].text.contains("other.zcl.bak"));
+    QCOMPARE(readAll(other), otherBefore);
+    QVERIFY(w->document().modified());
+}
+
+void HistoryWindowTest::recentFilesAndWindowPlaceAreKept() {
+    WindowFixture f;
+    gui::MainWindow* w = f.start();
+    const QString path = twoChannels(f.dir.path());
+    QVERIFY(w && w->openFile(path));
+    QCOMPARE(f.setting("Recent/Files"), QFileInfo(path).absoluteFilePath());
+    auto* recent = f.find<QMenu>("mnuRecent");
+    QVERIFY(recent && recent->isEnabled());
+    QCOMPARE(recent->actions().size(), 1);
+    w->resize(1300, 820);
+    f.prompter.answer(gui::Answer::Yes);
+    QVERIFY(w->close());
+
+    gui::MainWindow* again = f.start();
+    QCOMPARE(again->size(), QSize(1300, 820));
+    QCOMPARE(f.find<QMenu>("mnuRecent")->actions().size(), 1);
+}
+
+QTEST_MAIN(HistoryWindowTest)
+#include "history_window_test.moc"
