@@ -1,6 +1,9 @@
 #include "shell/main_window.h"
 
 #include "document/file_commands.h"
+#include "editors/satellite_editor.h"
+#include "editors/transponder_editor.h"
+#include "lists/channel_order.h"
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
 #include "builder/language_builder_window.h"
@@ -103,6 +106,9 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     runner_->setBusy([this] { return verifyRunning_; });
     runner_->setRefresher([this](Refresh r) { refreshViews(r); });
     runner_->setAfterRun([this] { refreshTitle(); });
+    new SatelliteEditor(this, prompter_);
+    new TransponderEditor(this, prompter_);
+    new ChannelOrder(this, prompter_);
 
     restoreMenuState();
     refreshDateLine();
