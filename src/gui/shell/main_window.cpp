@@ -2,6 +2,9 @@
 
 #include "builder/language_builder_window.h"
 #include "document/file_commands.h"
+#include "editors/satellite_editor.h"
+#include "editors/transponder_editor.h"
+#include "lists/channel_order.h"
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
 #include "menus/context_menus.h"
@@ -107,6 +110,9 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
         refreshTitle();
         refreshUndoMenu();
     });
+    new SatelliteEditor(this, prompter_);
+    new TransponderEditor(this, prompter_);
+    new ChannelOrder(this, prompter_);
 
     restoreMenuState();
     refreshDateLine();

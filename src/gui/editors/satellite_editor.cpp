@@ -1,0 +1,552 @@
+#include "editors/satellite_editor.h"
+
+#include "base/cp1252.h"
+#include "editors/editor_drop_down.h"
+#include "lists/list_views.h"
+#include "lists/main_panel.h"
+#include "menus/context_menus.h"
+#include "shell/command_runner.h"
+#include "shell/main_window.h"
+#include "shell/prompter.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace teshhd::gui {
+
+namespace {
+
+const QStringList kDirections = {"None", "West", "East"};
+const QStringList kHighBands = {"10600 (recommended)", "10610 "};
+const QStringList kInstallTypes = {"LOOPTHROUGH", "SAMESAT", "INDEPENDENT"};
+const QStringList kControlModes = {"NONE",          "CLASSIC",         "TONEBURST", "DISEQC 1.0",
+                                   "DISEQC1.1 DTH", "DISEQC1.1 SMATV", "DISEQC1.2", "USALS/GOTO X"};
+const QStringList kMotorModes = {"NONE", "MOTOR", "GOTOX"};
+const QStringList kRepeats = {"No repeat", "On repeat (default)", "Two repeats"};
+const QStringList kPositions = {"Store", "Go to..."};
+
+QStringList numbers(int n) {
+    QStringList out;
+    for (int i = 1; i <= n; ++i)
+        out << QString::number(i);
+    return out;
+}
+
+QComboBox* combo(const QString& name, const QStringList& items, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->addItems(items);
+    box->setMaxVisibleItems(16);
+    return box;
+}
+
+QCheckBox* check(const QString& name, const QString& caption, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QLabel* label(const QString& name, const QString& caption, QWidget* parent) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QLineEdit* hiddenField(const QString& name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->hide();
+    return e;
+}
+
+QString utf8(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+SatelliteEditor::SatelliteEditor(MainWindow* window, Prompter& prompter)
+    : QObject(window), window_(window), prompter_(prompter) {
+    setObjectName(QStringLiteral("satelliteEditor"));
+    build();
+    registerCommands();
+}
+
+QString SatelliteEditor::text(const char* name) const {
+    return window_->catalogue().text(QString::fromLatin1(name));
+}
+
+QString SatelliteEditor::caption(const char* action) const {
+    const QAction* a = window_->findChild<QAction*>(QString::fromLatin1(action));
+    return a ? a->text() : QString();
+}
+
+char SatelliteEditor::separator() const {
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 && point[0].unicode() < 0x80 ? char(point[0].unicode()) : '.';
+}
+
+void SatelliteEditor::build() {
+    panel_ = new EditorDropDown(QStringLiteral("eEditSat"), QStringLiteral("Next Satellite"),
+                                QStringLiteral("Prev Satellite"), window_->mainPanel());
+    panel_->setToolTip(QStringLiteral("Edit the selected satellite"));
+    QWidget* body = panel_->body();
+
+    auto* orbit = new QGroupBox(QStringLiteral(" Orbital Position "), body);
+    orbit->setObjectName(QStringLiteral("gbOrbPos"));
+    auto* orbitForm = new QFormLayout(orbit);
+    ename_ = new QLineEdit(orbit);
+    ename_->setObjectName(QStringLiteral("ename"));
+    ename_->setMaxLength(33);
+    orbitForm->addRow(label(QStringLiteral("Label4"), QStringLiteral("Name"), orbit), ename_);
+    cIsSatActive_ = check(QStringLiteral("cIsSatActive"), QStringLiteral("Activate Sat."), orbit);
+    orbitForm->addRow(QString(), cIsSatActive_);
+    edegrees_ = new QLineEdit(orbit);
+    edegrees_->setObjectName(QStringLiteral("edegrees"));
+    edegrees_->setMaxLength(7);
+    edegrees_->installEventFilter(this);
+    orbitForm->addRow(label(QStringLiteral("Label5"), QStringLiteral("Degrees"), orbit), edegrees_);
+    ewestEastFlag_ = combo(QStringLiteral("ewestEastFlag"), kDirections, orbit);
+    orbitForm->addRow(label(QStringLiteral("Label6"), QStringLiteral("Flag East/West"), orbit),
+                      ewestEastFlag_);
+
+    auto* lnb = new QGroupBox(QStringLiteral(" LNB Configuration "), body);
+    lnb->setObjectName(QStringLiteral("gbLnbCfg"));
+    auto* lnbForm = new QFormLayout(lnb);
+    cbHF_ = combo(QStringLiteral("cbHF"), kHighBands, lnb);
+    lnbForm->addRow(label(QStringLiteral("Label7"), QStringLiteral("High Frequency"), lnb), cbHF_);
+
+    auto* frontend = new QGroupBox(QStringLiteral(" Frontend Configuration "), body);
+    frontend->setObjectName(QStringLiteral("gbFeCgf"));
+    auto* frontendLayout = new QVBoxLayout(frontend);
+    tuners_ = new QTabWidget(frontend);
+    tuners_->setObjectName(QStringLiteral("pgTuners"));
+    tuners_->addTab(buildTunerPage(0), QStringLiteral("Tuner 1"));
+    tuners_->addTab(buildTunerPage(1), QStringLiteral("Tuner 2"));
+    frontendLayout->addWidget(tuners_);
+
+    BtnValidSat_ = new QPushButton(QStringLiteral("Validate Changes "), body);
+    BtnValidSat_->setObjectName(QStringLiteral("BtnValidSat"));
+    BtnValidSat_->setAutoDefault(false);
+
+    efreqLo_ = hiddenField(QStringLiteral("efreqLo"), body);
+    efreqHi_ = hiddenField(QStringLiteral("efreqHi"), body);
+    esatId_ = hiddenField(QStringLiteral("esatId"), body);
+    edbStaus_ = hiddenField(QStringLiteral("edbStaus"), body);
+    enameCharSet_ = hiddenField(QStringLiteral("enameCharSet"), body);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(orbit);
+    left->addWidget(lnb);
+    left->addStretch(1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addWidget(frontend, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BtnValidSat_);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(8, 4, 8, 4);
+    layout->addLayout(columns, 1);
+    layout->addLayout(buttons);
+    ename_->setMinimumWidth(220);
+
+    connect(BtnValidSat_, &QPushButton::clicked, this, &SatelliteEditor::BtnValidSatClick);
+    connect(panel_, &EditorDropDown::nextClicked, this, &SatelliteEditor::nextClick);
+    connect(panel_, &EditorDropDown::prevClicked, this, &SatelliteEditor::prevClick);
+    connect(panel_, &EditorDropDown::closeClicked, this, &SatelliteEditor::closeClick);
+    // One install type for both tuners: the two lists show the same choice.
+    for (int t = 0; t < 2; ++t) {
+        QComboBox* from = pages_[size_t(t)].installType;
+        QComboBox* to = pages_[size_t(1 - t)].installType;
+        connect(from, &QComboBox::currentIndexChanged, to, [to](int i) {
+            const QSignalBlocker block(to);
+            to->setCurrentIndex(i);
+        });
+        connect(pages_[size_t(t)].controlMode, &QComboBox::currentIndexChanged, this,
+                [this, t] { applyVisibility(t); });
+    }
+}
+
+QWidget* SatelliteEditor::buildTunerPage(int tuner) {
+    auto* page = new QWidget;
+    page->setObjectName(tuner == 0 ? QStringLiteral("tsTuner1") : QStringLiteral("tsTuner2"));
+    // Tuner 1's controls bear the plain names, tuner 2's the names ending in 2 (the three
+    // table-wide lists end in 0 and 1); the labels of tuner 2 copy tuner 1's captions.
+    const QString suffix = tuner == 0 ? QString() : QStringLiteral("2");
+    const QString modeSuffix = QString::number(tuner);
+    const QString labelSuffix = tuner == 0 ? QString() : QStringLiteral("_t2");
+    TunerPage& p = pages_[size_t(tuner)];
+    p.form = new QFormLayout(page);
+    auto row = [&](const char* labelName, const char* caption, QWidget* field) {
+        p.form->addRow(
+            label(QString::fromLatin1(labelName) + labelSuffix, QString::fromLatin1(caption), page),
+            field);
+    };
+    p.lnbActive = check(QStringLiteral("cbisLnbCfgActive") + suffix,
+                        QStringLiteral("Activate Port LNB"), page);
+    p.form->addRow(QString(), p.lnbActive);
+    p.installType = combo(QStringLiteral("einstallType") + modeSuffix, kInstallTypes, page);
+    row("Label8", "Install Type", p.installType);
+    p.controlMode = combo(QStringLiteral("econtrolMode") + modeSuffix, kControlModes, page);
+    row("Label34", "Control Mode", p.controlMode);
+    p.motorMode = combo(QStringLiteral("emotorMode") + modeSuffix, kMotorModes, page);
+    row("Label36", "Motor Mode", p.motorMode);
+    p.lnbPower =
+        check(QStringLiteral("cLnbPwr") + modeSuffix, QStringLiteral("Activate LNB Power"), page);
+    p.form->addRow(QString(), p.lnbPower);
+    p.toneburst = combo(QStringLiteral("etoneburstId") + suffix, numbers(2), page);
+    row("Label11", "Port Toneburst", p.toneburst);
+    p.diseqc10 = combo(QStringLiteral("ediseqc10Id") + suffix, numbers(4), page);
+    row("Label12", "Port DiSeqc1.0", p.diseqc10);
+    p.diseqc11 = combo(QStringLiteral("ediseqc11Id") + suffix, numbers(64), page);
+    row("Label16", "Port DiSeqc1.1", p.diseqc11);
+    p.smatv = combo(QStringLiteral("eSMATV") + suffix, numbers(2), page);
+    row("Label19", "Port DiSeqc (SMATV)", p.smatv);
+    p.diseqc11Rep = combo(QStringLiteral("ediseqc11Rep") + suffix, kRepeats, page);
+    row("Label22", "Number of commands", p.diseqc11Rep);
+    p.diseqc12Pos = combo(QStringLiteral("ediseqc12Pos") + suffix, kPositions, page);
+    row("Label23", "Diseqc 1.2 position", p.diseqc12Pos);
+    if (tuner == 0) {
+        eifFreq_ = new QLineEdit(page);
+        eifFreq_->setObjectName(QStringLiteral("eifFreq"));
+        eifFreq_->setMaxLength(5);
+        row("Label39", "IF Frequency", eifFreq_);
+        eifchannel_ = new QLineEdit(page);
+        eifchannel_->setObjectName(QStringLiteral("eifchannel"));
+        eifchannel_->setMaxLength(3);
+        row("Label40", "IF Channel", eifchannel_);
+    }
+    return page;
+}
+
+void SatelliteEditor::registerCommands() {
+    ContextMenus* menus = window_->contextMenus();
+    menus->add(Popup::Satellite, 100, QStringLiteral("mnuEditSat"),
+               QStringLiteral("Edit Satellite"), [this] { mnuEditSatClick(); });
+    menus->add(Popup::Satellite, 110, QStringLiteral("mnuAddSat"), QStringLiteral("Add Satellite"),
+               [this] { mnuAddSatClick(); });
+    menus->add(Popup::Satellite, 120, QStringLiteral("mnuDelSat"),
+               QStringLiteral("Delete Satellite"), [this] { mnuDelSatClick(); });
+    menus->addSeparator(Popup::Satellite, 130);
+    QAction* up = menus->add(Popup::Satellite, 140, QStringLiteral("mnuupsat"),
+                             QStringLiteral("Move Up selected satellite  (Ctrl+Up)"),
+                             [this] { mnuupsatClick(); });
+    QAction* down = menus->add(Popup::Satellite, 150, QStringLiteral("mnudownsat"),
+                               QStringLiteral("Move Down selected satellite (Ctrl+Down)"),
+                               [this] { mnudownsatClick(); });
+    menus->addSeparator(Popup::Satellite, 199);
+    menus->onPrepare(Popup::Satellite, [this, up, down] {
+        up->setEnabled(defaultOrder());
+        down->setEnabled(defaultOrder());
+    });
+
+    QListWidget* list = window_->listViews()->satelliteList();
+    list->installEventFilter(this);
+    connect(list, &QListWidget::itemDoubleClicked, this, [this] { mnuEditSatClick(); });
+}
+
+bool SatelliteEditor::defaultOrder() const {
+    const auto* sort = window_->findChild<QComboBox*>(QStringLiteral("cbSort"));
+    return !sort || sort->currentIndex() == 0;
+}
+
+bool SatelliteEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == edegrees_) return degreesKeyPress(key);
+    if (watched != window_->listViews()->satelliteList() || !window_->document().loaded)
+        return QObject::eventFilter(watched, event);
+    const bool ctrl = key->modifiers() & Qt::ControlModifier;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        mnuEditSatClick();
+        return true;
+    case Qt::Key_Insert:
+        mnuAddSatClick();
+        return true;
+    case Qt::Key_Delete:
+        mnuDelSatClick();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!ctrl) break;
+        // Only the slot order moves satellites; the key does nothing in the other orders.
+        if (!defaultOrder()) return true;
+        if (key->key() == Qt::Key_Up)
+            mnuupsatClick();
+        else
+            mnudownsatClick();
+        return true;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool SatelliteEditor::degreesKeyPress(QKeyEvent* key) {
+    const QString typed = key->key() == Qt::Key_Backspace ? QStringLiteral("\b") : key->text();
+    if (typed.size() != 1 || (typed[0].unicode() < 0x20 && typed[0] != QLatin1Char('\b')))
+        return false; // movement and editing keys
+    const bool ctrl = key->modifiers() & Qt::ControlModifier;
+    const char c = typed[0].unicode() < 0x80 ? char(typed[0].unicode()) : '\x7F';
+    const std::optional<char> pass =
+        degreesKey(c, ctrl, edegrees_->text().toStdString(), separator());
+    if (!pass) return true;
+    if (*pass == c) return false;
+    edegrees_->insert(QString(QLatin1Char(*pass)));
+    return true;
+}
+
+void SatelliteEditor::fill(const SatelliteForm& f) {
+    ename_->setText(utf8(text::cp1252ToUtf8(f.name)));
+    cIsSatActive_->setChecked(f.active);
+    edegrees_->setText(QString::fromStdString(f.degrees));
+    ewestEastFlag_->setCurrentIndex(f.westEastFlag);
+    cbHF_->setCurrentIndex(f.highBand);
+    for (int t = 0; t < 2; ++t) {
+        const TunerPorts& ports = f.tuners[size_t(t)];
+        TunerPage& p = pages_[size_t(t)];
+        p.lnbActive->setChecked(ports.lnbActive);
+        p.toneburst->setCurrentIndex(ports.toneburst);
+        p.diseqc10->setCurrentIndex(ports.diseqc10);
+        p.diseqc11->setCurrentIndex(ports.diseqc11);
+        p.smatv->setCurrentIndex(ports.smatv);
+        p.diseqc11Rep->setCurrentIndex(ports.diseqc11Rep);
+        p.diseqc12Pos->setCurrentIndex(ports.diseqc12Pos);
+        p.installType->setCurrentIndex(f.installType);
+        p.controlMode->setCurrentIndex(f.controlMode[size_t(t)]);
+        p.motorMode->setCurrentIndex(f.motorMode[size_t(t)]);
+        p.lnbPower->setChecked(f.lnbPower[size_t(t)]);
+    }
+    eifFreq_->setText(QString::fromStdString(f.ifFreq));
+    eifchannel_->setText(QString::fromStdString(f.ifChannel));
+    const Database& db = window_->document().db();
+    if (!addMode_ && Database::isSatSlot(current_)) {
+        ConstSatellite sat = db.satellite(current_);
+        efreqLo_->setText(QString::number(sat.freqLo() / 1000));
+        efreqHi_->setText(QString::number(sat.freqHi() / 1000));
+        esatId_->setText(QString::number(sat.satId()));
+        edbStaus_->setText(QString::number(sat.dbStaus()));
+        enameCharSet_->setText(QString::number(sat.nameCharSet()));
+    }
+}
+
+SatelliteForm SatelliteEditor::form() const {
+    SatelliteForm f;
+    f.decimalSeparator = separator();
+    f.name = text::utf8ToCp1252(ename_->text().toStdString());
+    f.active = cIsSatActive_->isChecked();
+    f.degrees = edegrees_->text().toStdString();
+    f.westEastFlag = ewestEastFlag_->currentIndex();
+    f.highBand = cbHF_->currentIndex() == 1 ? 1 : 0;
+    for (int t = 0; t < 2; ++t) {
+        const TunerPage& p = pages_[size_t(t)];
+        TunerPorts& ports = f.tuners[size_t(t)];
+        ports.lnbActive = p.lnbActive->isChecked();
+        ports.toneburst = p.toneburst->currentIndex();
+        ports.diseqc10 = p.diseqc10->currentIndex();
+        ports.diseqc11 = p.diseqc11->currentIndex();
+        ports.smatv = p.smatv->currentIndex();
+        ports.diseqc11Rep = p.diseqc11Rep->currentIndex();
+        ports.diseqc12Pos = p.diseqc12Pos->currentIndex();
+        f.controlMode[size_t(t)] = p.controlMode->currentIndex();
+        f.motorMode[size_t(t)] = p.motorMode->currentIndex();
+        f.lnbPower[size_t(t)] = p.lnbPower->isChecked();
+    }
+    // The tuner-1 page's install type is the one stored.
+    f.installType = pages_[0].installType->currentIndex();
+    f.ifFreq = eifFreq_->text().toStdString();
+    f.ifChannel = eifchannel_->text().toStdString();
+    return f;
+}
+
+void SatelliteEditor::applyVisibility(int tuner) {
+    TunerPage& p = pages_[size_t(tuner)];
+    const TunerFieldsShown shown = fieldsShown(p.controlMode->currentIndex(), tuner);
+    p.form->setRowVisible(p.toneburst, shown.toneburst);
+    p.form->setRowVisible(p.diseqc10, shown.diseqc10);
+    p.form->setRowVisible(p.diseqc11, shown.diseqc11);
+    p.form->setRowVisible(p.smatv, shown.smatv);
+    p.form->setRowVisible(p.diseqc11Rep, shown.diseqc11Rep);
+    p.form->setRowVisible(p.diseqc12Pos, shown.diseqc12Pos);
+    if (tuner == 0) {
+        p.form->setRowVisible(eifFreq_, shown.ifFields);
+        p.form->setRowVisible(eifchannel_, shown.ifFields);
+    }
+    panel_->fitContents();
+}
+
+void SatelliteEditor::open() {
+    // Tuner 2's labels show the captions the language file gave tuner 1's.
+    for (QLabel* twin : pages_[1].form->parentWidget()->findChildren<QLabel*>()) {
+        const QString name = twin->objectName();
+        if (!name.endsWith(QLatin1String("_t2"))) continue;
+        if (auto* first = panel_->findChild<QLabel*>(name.chopped(3))) twin->setText(first->text());
+    }
+    BtnValidSat_->setEnabled(true);
+    panel_->nextButton()->setEnabled(!addMode_);
+    panel_->prevButton()->setEnabled(!addMode_);
+    panel_->setTitle(caption(addMode_ ? "mnuAddSat" : "mnuEditSat"));
+    tuners_->setCurrentIndex(0);
+    applyVisibility(0);
+    applyVisibility(1);
+    changes_ = false;
+    panel_->dropDown(window_->listViews()->satelliteList());
+    ename_->setFocus();
+}
+
+void SatelliteEditor::mnuEditSatClick() {
+    if (!window_->document().loaded) return;
+    addMode_ = false;
+    const int s = window_->document().view.satChoice - 1;
+    // A "(deleted)" row is no satellite either.
+    if (s < 0 || !window_->document().db().isSatUsed(s)) {
+        prompter_.information(window_, QStringLiteral("Information"), text("opd1_6"));
+        return;
+    }
+    current_ = s;
+    fill(readSatelliteForm(window_->document().db(), s, separator()));
+    open();
+}
+
+void SatelliteEditor::mnuAddSatClick() {
+    if (!window_->document().loaded) return;
+    const Database& db = window_->document().db();
+    if (newSatelliteSlot(db) >= layout::kMaxSatellites) {
+        prompter_.warning(window_, QStringLiteral("Warning"), text("opd1_8"));
+        return;
+    }
+    addMode_ = true;
+    fill(newSatelliteForm(db, separator()));
+    open();
+}
+
+void SatelliteEditor::BtnValidSatClick() {
+    const SatelliteTarget target{current_, addMode_};
+    const SatelliteForm f = form();
+    Document& doc = window_->document();
+    SatelliteStored stored;
+    const bool ok =
+        window_->runner().run(caption(addMode_ ? "mnuAddSat" : "mnuEditSat"), [&](EditScope&) {
+            stored = validateSatellite(doc, target, f);
+            return stored.outcome;
+        });
+    if (!ok) {
+        if (stored.outcome.refusal && stored.outcome.refusal->message.key == "opd1_7")
+            ename_->setFocus();
+        return;
+    }
+    changes_ = true;
+    current_ = stored.slot;
+    fill(readSatelliteForm(doc.db(), current_, separator()));
+    applyVisibility(0);
+    applyVisibility(1);
+    // One opening adds one satellite at most.
+    if (addMode_) BtnValidSat_->setEnabled(false);
+    ename_->setFocus();
+}
+
+void SatelliteEditor::nextClick() {
+    if (addMode_) return;
+    if (std::optional<int> k = nextSatellite(window_->document().db(), current_)) {
+        current_ = *k;
+        fill(readSatelliteForm(window_->document().db(), current_, separator()));
+        ename_->setFocus();
+    }
+}
+
+void SatelliteEditor::prevClick() {
+    if (addMode_) return;
+    if (std::optional<int> k = previousSatellite(window_->document().db(), current_)) {
+        current_ = *k;
+        fill(readSatelliteForm(window_->document().db(), current_, separator()));
+        ename_->setFocus();
+    }
+}
+
+void SatelliteEditor::closeClick() {
+    panel_->hide();
+    if (!changes_) return;
+    changes_ = false;
+    Document& doc = window_->document();
+    {
+        EditScope scope(doc, "Write back favourites", EditScope::FixUp);
+        SaveFav(scope.db(), scope.favViews(), true);
+    }
+    // The satellite lists are filled again, showing the satellite edited (the global list
+    // stays a list of all satellites).
+    const bool keep = doc.view.displayMode != DisplayMode::Global && doc.db().isSatUsed(current_);
+    doc.view.satChoice = keep ? current_ + 1 : 0;
+    window_->runner().run(QStringLiteral("Close"), [](EditScope&) {
+        return Outcome::changed(Refresh::Satellites | Refresh::MainList | Refresh::Favourites |
+                                Refresh::WorkingLists);
+    });
+}
+
+void SatelliteEditor::mnuDelSatClick() {
+    Document& doc = window_->document();
+    if (!doc.loaded) return;
+    const int d = doc.view.satChoice - 1;
+    if (d < 0 || !doc.db().isSatUsed(d)) {
+        prompter_.information(window_, QStringLiteral("Information"), text("opd1_9"));
+        QListWidget* list = window_->listViews()->satelliteList();
+        if (list->isEnabled() && list->isVisible()) list->setFocus();
+        return;
+    }
+    const QString rest = text("opd1_12") + QLatin1Char('\n') + text("opd1_13") + QLatin1Char('\n') +
+                         text("opd0_5") + QLatin1Char('\n');
+    for (const char* first : {"opd1_10", "opd1_11"})
+        if (prompter_.question(window_, BoxKind::Warning, QStringLiteral("Warning"),
+                               text(first) + QLatin1Char('\n') + rest) != Answer::Yes)
+            return;
+    closeEditorDropDowns(window_);
+    window_->runner().run(caption("mnuDelSat"), [&](EditScope&) {
+        Outcome out = deleteSatellite(doc, d);
+        if (out.ok()) doc.view.satChoice = 0;
+        return out;
+    });
+}
+
+void SatelliteEditor::mnuupsatClick() {
+    move(-1);
+}
+
+void SatelliteEditor::mnudownsatClick() {
+    move(1);
+}
+
+void SatelliteEditor::move(int direction) {
+    Document& doc = window_->document();
+    QListWidget* list = window_->listViews()->satelliteList();
+    if (!doc.loaded || !defaultOrder()) return;
+    const int row = list->currentRow();
+    const int neighbour = row + direction;
+    // Row 0 is "<All Satellites>": a satellite row with a satellite row beside it.
+    if (row < 1 || neighbour < 1 || neighbour >= list->count()) return;
+    const int a = list->item(row)->data(Qt::UserRole).toInt() - 1;
+    const int b = list->item(neighbour)->data(Qt::UserRole).toInt() - 1;
+    closeEditorDropDowns(window_);
+    window_->runner().run(caption(direction < 0 ? "mnuupsat" : "mnudownsat"), [&](EditScope&) {
+        Outcome out = moveSatellite(doc, a, b);
+        // The selection follows the moved satellite.
+        if (out.ok() && out.refresh != Refresh::None) doc.view.satChoice = b + 1;
+        return out;
+    });
+}
+
+} // namespace teshhd::gui

@@ -1,0 +1,235 @@
+#include "lists/channel_order.h"
+
+#include "lists/channel_list_model.h"
+#include "lists/global_list.h"
+#include "lists/list_views.h"
+#include "lists/main_panel.h"
+#include "menus/context_menus.h"
+#include "panels/move_global_panel.h"
+#include "shell/command_runner.h"
+#include "shell/main_window.h"
+#include "shell/panel_host.h"
+#include "shell/prompter.h"
+
+#include <QAction>
+#include <QItemSelection>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTreeView>
+#include <algorithm>
+
+namespace teshhd::gui {
+
+ChannelOrder::ChannelOrder(MainWindow* window, Prompter& prompter)
+    : QObject(window), window_(window), prompter_(prompter) {
+    setObjectName(QStringLiteral("channelOrder"));
+    panel_ = new MoveGlobalPanel(window);
+    connect(panel_, &MoveGlobalPanel::upClicked, this, [this] { moveMainList(RowMove::up()); });
+    connect(panel_, &MoveGlobalPanel::downClicked, this, [this] { moveMainList(RowMove::down()); });
+    connect(panel_, &MoveGlobalPanel::positionEntered, this, &ChannelOrder::emoveEntered);
+    connect(panel_, &MoveGlobalPanel::okClicked, this, &ChannelOrder::BtnValidMoveClick);
+    connect(panel_, &MoveGlobalPanel::cancelClicked, this, &ChannelOrder::BtnCancelMoveClick);
+    // Escape closes the host as Abandon does.
+    connect(window_->panelHost(), &QDialog::finished, this, &ChannelOrder::hostClosed);
+
+    ContextMenus* menus = window_->contextMenus();
+    menus->addSeparator(Popup::Channel, 400);
+    menus->add(Popup::Channel, 410, QStringLiteral("mnuMoveUp"),
+               QStringLiteral("Move Up Channel(s)       (Ctrl+Up)"), [this] { mnuMoveUpClick(); });
+    menus->add(Popup::Channel, 420, QStringLiteral("mnuMoveDown"),
+               QStringLiteral("Move Down Channel(s)  (Ctrl+Down)"), [this] { mnuMoveDownClick(); });
+    QAction* moveList = menus->add(
+        Popup::Channel, 430, QStringLiteral("mnumovelist"),
+        QStringLiteral("Move Items in Global List"), [this] { mnumovelistClick(); },
+        QKeySequence(Qt::CTRL | Qt::Key_M));
+    QAction* fix = menus->add(Popup::Channel, 440, QStringLiteral("mnufix"),
+                              QStringLiteral("Save the global list with current sort."),
+                              [this] { mnufixClick(); });
+    menus->onPrepare(Popup::Channel, [this, moveList, fix] {
+        moveList->setEnabled(source() == kMainList);
+        fix->setEnabled(source() == kMainList);
+    });
+    window_->listViews()->list()->installEventFilter(this);
+}
+
+QString ChannelOrder::text(const char* name) const {
+    return window_->catalogue().text(QString::fromLatin1(name));
+}
+
+QString ChannelOrder::caption(const char* action) const {
+    const QAction* a = window_->findChild<QAction*>(QString::fromLatin1(action));
+    return a ? a->text() : QString();
+}
+
+bool ChannelOrder::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == window_->listViews()->list()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & Qt::ControlModifier) &&
+            (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            // A key in the main list acts on the main list.
+            if (window_->document().loaded)
+                upDown(kMainList, key->key() == Qt::Key_Up ? RowMove::up() : RowMove::down());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ChannelOrder::mnuMoveUpClick() {
+    upDown(source(), RowMove::up());
+}
+
+void ChannelOrder::mnuMoveDownClick() {
+    upDown(source(), RowMove::down());
+}
+
+void ChannelOrder::upDown(int view, RowMove move) {
+    if (!window_->document().loaded || view == -1) return;
+    if (view != kMainList) {
+        if (favouriteMove_) favouriteMove_(view, move);
+        return;
+    }
+    // On the combined page the main list is rearranged inside panGL only.
+    if (!panelOpen_ && window_->mainPanel()->channelPages()->currentIndex() == 0) {
+        if (redirect(false, false)) mnumovelistClick();
+        return;
+    }
+    moveMainList(move);
+}
+
+bool ChannelOrder::redirect(bool fix, bool trailingBreak) {
+    const QString crlf = QStringLiteral("\r\n");
+    QString question = text("opd4_5") + crlf;
+    if (fix) question += text("opd4_6") + crlf;
+    question += text("opd0_5");
+    if (trailingBreak) question += crlf;
+    if (prompter_.question(window_, BoxKind::Information, QStringLiteral("Information"), question,
+                           QStringLiteral("Yes"), QStringLiteral("Cancel")) != Answer::Yes)
+        return false;
+    switchToGlobalList(*window_, true);
+    return true;
+}
+
+void ChannelOrder::mnumovelistClick() {
+    if (!window_->document().loaded || panelOpen_) return;
+    if (!globalListCondition(*window_)) {
+        redirect(false, true);
+        return;
+    }
+    if (source() == kMainList) openPanel();
+}
+
+void ChannelOrder::openPanel() {
+    const QString title = caption("mnumovelist");
+    PanelHost* host = window_->panelHost();
+    host->setWindowTitle(title);
+    panel_->setCaption(title);
+    panel_->positionField()->clear();
+    QTreeView* list = window_->listViews()->list();
+    panel_->holdList(list);
+    panelOpen_ = true;
+    accepted_ = false;
+    host->showInCommon(panel_);
+    list->setFocus();
+}
+
+std::vector<int> ChannelOrder::mainListChannels() const {
+    std::vector<int> out;
+    for (const Group& g : window_->listViews()->model()->list().groups)
+        for (const Row& r : g.rows)
+            out.push_back(r.channel);
+    return out;
+}
+
+bool ChannelOrder::moveMainList(RowMove move) {
+    QTreeView* view = window_->listViews()->list();
+    ChannelListModel* model = window_->listViews()->model();
+    QModelIndexList chosen = view->selectionModel()->selectedRows(0);
+    if (chosen.isEmpty()) return false;
+    std::sort(chosen.begin(), chosen.end(), [](const QModelIndex& a, const QModelIndex& b) {
+        return std::pair(a.parent().row(), a.row()) < std::pair(b.parent().row(), b.row());
+    });
+    if (model->isGroup(chosen.front())) return false; // a group heading comes first
+    // The block moves inside the group of its first row.
+    const int group = chosen.front().parent().row();
+    std::vector<int> rows;
+    for (const QModelIndex& i : chosen)
+        if (!model->isGroup(i) && i.parent().row() == group) rows.push_back(i.row());
+
+    MainList list = model->list();
+    const RowBlockPlan plan = moveRowBlock(list.groups[size_t(group)].rows, rows, move);
+    if (plan.selection.empty()) return false;
+    if (plan.moved) {
+        std::vector<bool> expanded;
+        for (int g = 0; g < model->rowCount(); ++g)
+            expanded.push_back(view->isExpanded(model->index(g, 0)));
+        view->setUpdatesEnabled(false);
+        model->setList(std::move(list));
+        for (int g = 0; g < model->rowCount(); ++g) {
+            view->setFirstColumnSpanned(g, {}, true);
+            view->setExpanded(model->index(g, 0), expanded[size_t(g)]);
+        }
+        view->setUpdatesEnabled(true);
+    }
+    const QModelIndex parent = model->index(group, 0);
+    QItemSelection selection;
+    for (int r : plan.selection)
+        selection.select(model->index(r, 0, parent),
+                         model->index(r, ChannelListModel::kColumns - 1, parent));
+    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    const QModelIndex first = model->index(plan.selection.front(), 0, parent);
+    view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    view->scrollTo(first);
+    return plan.moved;
+}
+
+void ChannelOrder::emoveEntered(const QString& typed) {
+    bool ok = false;
+    const int position = typed.trimmed().toInt(&ok);
+    if (!ok || position <= 0 || position > window_->listViews()->model()->list().rowCount()) return;
+    moveMainList(RowMove::to(position));
+}
+
+void ChannelOrder::BtnValidMoveClick() {
+    accepted_ = true;
+    window_->panelHost()->closeInCommon(panel_);
+}
+
+void ChannelOrder::BtnCancelMoveClick() {
+    panel_->positionField()->clear();
+    window_->panelHost()->closeInCommon(panel_);
+}
+
+void ChannelOrder::hostClosed() {
+    if (!panelOpen_) return;
+    panelOpen_ = false;
+    panel_->returnList();
+    window_->listViews()->list()->setFocus();
+    if (accepted_) {
+        accepted_ = false;
+        saveOrder();
+    } else {
+        // The rearranged order is discarded.
+        window_->listViews()->UpdateMainList(modeNumber(window_->document().view.displayMode));
+    }
+}
+
+void ChannelOrder::mnufixClick() {
+    if (!window_->document().loaded) return;
+    if (!globalListCondition(*window_)) {
+        redirect(true, true);
+        return;
+    }
+    saveOrder();
+}
+
+void ChannelOrder::saveOrder() {
+    Document& doc = window_->document();
+    const std::vector<int> channels = mainListChannels();
+    window_->runner().run(caption("mnufix"),
+                          [&](EditScope&) { return saveGlobalOrder(doc, channels); });
+    window_->listViews()->list()->clearSelection();
+}
+
+} // namespace teshhd::gui

@@ -1,0 +1,99 @@
+#include "panels/move_global_panel.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace teshhd::gui {
+
+namespace {
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    // Enter belongs to the position field.
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+MoveGlobalPanel::MoveGlobalPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("panGL"));
+    lbmove_ = new QLabel(this);
+    lbmove_->setObjectName(QStringLiteral("lbmove"));
+    QFont big = lbmove_->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.2);
+    lbmove_->setFont(big);
+
+    listArea_ = new QWidget(this);
+    listArea_->setObjectName(QStringLiteral("panGLList"));
+    auto* listLayout = new QVBoxLayout(listArea_);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+
+    up_ = button(QStringLiteral("btnMoveUp"), QStringLiteral("Move Up <Ctrl+Up>"), this);
+    down_ = button(QStringLiteral("btnMoveDown"), QStringLiteral("Move Down  <Ctrl+Down>"), this);
+    auto* position = new QLabel(QStringLiteral("Position"), this);
+    position->setObjectName(QStringLiteral("lbmovePos"));
+    emove_ = new QLineEdit(this);
+    emove_->setObjectName(QStringLiteral("emove"));
+    emove_->setMaxLength(4);
+    emove_->setFixedWidth(70);
+    emove_->setToolTip(QStringLiteral("< Press Enter to validate changes>"));
+    emove_->setPlaceholderText(QStringLiteral("1"));
+    ok_ = button(QStringLiteral("BtnValidMove"), QStringLiteral("OK"), this);
+    cancel_ = button(QStringLiteral("BtnCancelMove"), QStringLiteral("Abandon"), this);
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(up_);
+    bar->addWidget(down_);
+    bar->addSpacing(16);
+    bar->addWidget(position);
+    bar->addWidget(emove_);
+    bar->addStretch(1);
+    bar->addWidget(ok_);
+    bar->addWidget(cancel_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(lbmove_);
+    layout->addWidget(listArea_, 1);
+    layout->addLayout(bar);
+    setMinimumSize(1180, 640);
+
+    connect(up_, &QPushButton::clicked, this, &MoveGlobalPanel::upClicked);
+    connect(down_, &QPushButton::clicked, this, &MoveGlobalPanel::downClicked);
+    connect(emove_, &QLineEdit::returnPressed, this,
+            [this] { emit positionEntered(emove_->text()); });
+    connect(ok_, &QPushButton::clicked, this, &MoveGlobalPanel::okClicked);
+    connect(cancel_, &QPushButton::clicked, this, &MoveGlobalPanel::cancelClicked);
+    setEnabled(false);
+    hide();
+}
+
+void MoveGlobalPanel::setCaption(const QString& caption) {
+    lbmove_->setText(caption);
+}
+
+void MoveGlobalPanel::holdList(QWidget* list) {
+    if (!list || list_) return;
+    QWidget* parent = list->parentWidget();
+    home_ = parent ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr;
+    homeIndex_ = home_ ? home_->indexOf(list) : -1;
+    homeStretch_ = home_ && homeIndex_ >= 0 ? home_->stretch(homeIndex_) : 0;
+    list_ = list;
+    listArea_->layout()->addWidget(list);
+    list->show();
+}
+
+void MoveGlobalPanel::returnList() {
+    if (!list_) return;
+    QWidget* list = list_;
+    list_ = nullptr;
+    if (home_ && homeIndex_ >= 0) home_->insertWidget(homeIndex_, list, homeStretch_);
+    list->show();
+}
+
+} // namespace teshhd::gui
