@@ -28,14 +28,14 @@ class U2CCommand : public Command {
     }
     QString summary() const override {
         return QStringLiteral(
-            "\"Save as U2C File\": the satellites, transponders and channels of IN as a U2C\n"
-            "archive for the SD converter (IN is not saved). OUT is replaced.");
+            "\"Save as U2C File\": IN written to OUT as a U2C archive (IN is not saved).\n"
+            "Its satellites, transponders and channels for the SD converter; OUT is replaced.");
     }
     std::vector<OptionSpec> options() const override {
-        return {{"--exclude-hd", "0|1", "leave out HD channels (service types 17, 25); default 1"},
-                {"--method", "0|1",
-                 "page address of the listing site: 0 frequency list, 1 position page"},
-                {"--host", "HOST", "host of the satellite listing web site"}};
+        return {
+            {"--exclude-hd", "0|1", "leave out HD channels (service types 17, 25); default 1"},
+            {"--method", "0|1", "listing site page: 0 frequency list (default), 1 position page"},
+            {"--host", "HOST", "host of the satellite listing web site"}};
     }
     int minPositional() const override { return 2; }
     int maxPositional() const override { return 2; }
@@ -81,8 +81,8 @@ class ExportFavCommand : public Command {
     }
     QString summary() const override {
         return QStringLiteral(
-            "Favourite list N (1..10) of IN written as the print window converts it. The\n"
-            "format follows OUT's extension: .xls, .htm or .html, .doc. OUT is replaced.");
+            "Favourite list N (1..10) of IN written to OUT as the print window converts it.\n"
+            "The format follows OUT's extension: .xls, .htm or .html, .doc. OUT is replaced.");
     }
     std::vector<OptionSpec> options() const override {
         return {{"--satellites", "0|1", "\"Display Satellites\"; default 0"},

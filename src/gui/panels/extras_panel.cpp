@@ -61,7 +61,7 @@ const char* const kTableStyle =
     "QTableWidget { selection-background-color: rgb(254, 253, 211);"
     " selection-color: rgb(0, 0, 160); gridline-color: rgb(192, 192, 192); }"
     "QHeaderView::section { background-color: rgb(255, 255, 157); color: blue;"
-    " font-family: Tahoma; font-weight: bold; padding: 2px 4px;"
+    " padding: 1px 2px;"
     " border: 0px; border-right: 1px solid rgb(192, 192, 192);"
     " border-bottom: 1px solid rgb(192, 192, 192); }";
 
@@ -201,6 +201,8 @@ void ExtrasPanel::buildTable() {
     listExtra_->horizontalHeader()->setHighlightSections(false);
     listExtra_->horizontalHeader()->setStretchLastSection(false);
     listExtra_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    listExtra_->setFont(tahomaFont(8));
+    listExtra_->horizontalHeader()->setFont(tahomaFont(8, true));
     listExtra_->setStyleSheet(qs(kTableStyle));
     listExtra_->setMinimumSize(800, 420);
 }
@@ -214,10 +216,8 @@ void ExtrasPanel::showTable() {
         listExtra_->setColumnHidden(c, width == 0);
         if (width > 0) listExtra_->setColumnWidth(c, width);
     }
-    QFont index(QStringLiteral("Tahoma"));
-    index.setBold(false);
-    QFont ca(QStringLiteral("MS Serif"));
-    ca.setBold(false);
+    const QFont index = tahomaFont(8);
+    const QFont ca = msSerifFont(8);
     const QBrush teal(QColor(0, 128, 128));
     const QBrush navy(QColor(0, 0, 128));
     for (int r = 0; r < int(table_.rows.size()); ++r) {

@@ -5,6 +5,7 @@
 #include "export/print_table.h"
 
 #include <QDate>
+#include <QFont>
 
 class QPagedPaintDevice;
 
@@ -15,6 +16,11 @@ namespace teshhd::gui {
 // their widths in the window, and a text too long for its cell wraps inside it. Returns the
 // number of pages, 0 when the device cannot be painted on.
 int printTable(QPagedPaintDevice& device, const exports::PrintTable& table, const QDate& date);
+
+// Tahoma, or where it is missing a sans-serif font of similar width (not a wide fallback).
+QFont tahomaFont(int points, bool bold = false);
+// "MS Serif", or a similar serif font.
+QFont msSerifFont(int points);
 
 // "page 2/5".
 QString pageNumberText(int page, int pages);
