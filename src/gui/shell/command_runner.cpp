@@ -67,6 +67,23 @@ bool CommandRunner::run(const QString& name, const Command& command, const Messa
     return true;
 }
 
+bool CommandRunner::runReading(const QString& name, const std::function<void()>& work) {
+    if (busy_ && busy_()) return false;
+    QString failure;
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    prompter_.error(
+        window_, QStringLiteral("Error"),
+        QStringLiteral("\"%1\" stopped on an unexpected error:\n%2").arg(name, failure));
+    return false;
+}
+
 bool CommandRunner::undo() {
     if ((busy_ && busy_()) || !doc_.undo()) return false;
     refresh(Refresh::All);

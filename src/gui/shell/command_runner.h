@@ -36,6 +36,9 @@ class CommandRunner {
     // the command, whatever the command changed stays as one step that can be undone, and
     // the views are rebuilt. Returns whether the command ran to its end without refusal.
     bool run(const QString& name, const Command& command, const Message& notLoaded = {});
+    // Runs a command that only reads the document (an export): no edit scope, no refresh;
+    // refused silently while a long pass runs; an exception shows the same error box.
+    bool runReading(const QString& name, const std::function<void()>& work);
 
     // Undo and redo one step of the history, with the views rebuilt.
     bool undo();

@@ -8,7 +8,9 @@
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
 #include "menus/context_menus.h"
+#include "panels/extras_panel.h"
 #include "panels/new_file_panel.h"
+#include "panels/u2c_panel.h"
 #include "shell/about_box.h"
 #include "shell/command_runner.h"
 #include "shell/control_texts.h"
@@ -113,6 +115,8 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     new SatelliteEditor(this, prompter_);
     new TransponderEditor(this, prompter_);
     new ChannelOrder(this, prompter_);
+    u2cPanel_ = new U2CPanel(*this, prompter_);
+    extrasPanel_ = new ExtrasPanel(*this, prompter_);
 
     restoreMenuState();
     refreshDateLine();
@@ -158,8 +162,9 @@ void MainWindow::buildMenus() {
     files->addSeparator();
     connect(addCommand(files, "menu1_2", "Save as ZCL File", Qt::Key_F10), &QAction::triggered,
             this, &MainWindow::BtnSaveAsHDClick);
-    // The U2C export, the Internet update and the import arrive with their own panels.
-    addCommand(files, "menu1_2_bis", "Save as U2C File")->setEnabled(false);
+    connect(addCommand(files, "menu1_2_bis", "Save as U2C File"), &QAction::triggered, this,
+            [this] { u2cPanel_->menu1_2_bisClick(); });
+    // The Internet update and the import arrive with their own panels.
     files->addSeparator();
     addCommand(files, "menu1_3", "Update data from internet", Qt::Key_F4)->setEnabled(false);
     addCommand(files, "menu1_4", "Import data from file", Qt::Key_F5)->setEnabled(false);

@@ -24,11 +24,13 @@ namespace teshhd::gui {
 class AboutBox;
 class CommandRunner;
 class ContextMenus;
+class ExtrasPanel;
 class ListViews;
 class MainPanel;
 class NewFilePanel;
 class PanelHost;
 class Prompter;
+class U2CPanel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -70,6 +72,8 @@ class MainWindow : public QMainWindow {
     int skin() const { return skin_; }
     PanelHost* panelHost() const { return host_; }
     NewFilePanel* newFilePanel() const { return newPanel_; }
+    U2CPanel* u2cPanel() const { return u2cPanel_; }
+    ExtrasPanel* extrasPanel() const { return extrasPanel_; }
     MainPanel* mainPanel() const { return mainPanel_; }
     ListViews* listViews() const { return listViews_; }
     QLabel* dateLine() const { return lbFX_; }
@@ -125,6 +129,8 @@ class MainWindow : public QMainWindow {
     MainPanel* mainPanel_ = nullptr;
     PanelHost* host_ = nullptr;
     NewFilePanel* newPanel_ = nullptr;
+    U2CPanel* u2cPanel_ = nullptr;
+    ExtrasPanel* extrasPanel_ = nullptr;
     ListViews* listViews_ = nullptr;
     AboutBox* about_ = nullptr;
     QList<QMenu*> dataMenus_;             // shown only while a container is loaded

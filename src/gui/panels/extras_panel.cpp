@@ -1,0 +1,351 @@
+#include "panels/extras_panel.h"
+
+#include "menus/context_menus.h"
+#include "panels/table_printer.h"
+#include "shell/command_runner.h"
+#include "shell/main_window.h"
+#include "shell/panel_host.h"
+#include "shell/prompter.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace teshhd::gui {
+
+namespace {
+
+const char* const kCaption = "Print/Preview/Extras";
+const char* const kProduct = "TESH HD v4.08";
+
+QString qs(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+struct Conversion {
+    const char* name;    // the menu entry
+    const char* caption; // "XLS Format"
+    const char* filter;  // the dialog's filter name, also the end of its title
+    const char* pattern; // the filter's pattern
+    const char* suffix;  // default extension
+};
+
+Conversion conversionOf(exports::DocumentFormat format) {
+    switch (format) {
+    case exports::DocumentFormat::Xls:
+        return {"mnuxls", "XLS Format", "Convert to XLS file", "*.xls", "xls"};
+    case exports::DocumentFormat::Html:
+        return {"mnuHTML", "HTML Format", "Convert to HTML file", "*.HTM", "htm"};
+    case exports::DocumentFormat::Doc:
+        return {"mnuDOC", "DOC Format", "Convert to DOC file", "*.DOC", "doc"};
+    }
+    return {"", "", "", "", ""};
+}
+
+// The table's look: headings in bold blue on light yellow, selected rows light yellow with
+// dark blue text.
+const char* const kTableStyle =
+    "QTableWidget { selection-background-color: rgb(254, 253, 211);"
+    " selection-color: rgb(0, 0, 160); gridline-color: rgb(192, 192, 192); }"
+    "QHeaderView::section { background-color: rgb(255, 255, 157); color: blue;"
+    " padding: 1px 2px;"
+    " border: 0px; border-right: 1px solid rgb(192, 192, 192);"
+    " border-bottom: 1px solid rgb(192, 192, 192); }";
+
+} // namespace
+
+ExtrasPanel::ExtrasPanel(MainWindow& window, Prompter& prompter)
+    : QFrame(&window), window_(window), prompter_(prompter) {
+    setObjectName(QStringLiteral("panExtra"));
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(2);
+    listButtons_.setExclusive(true);
+    for (int n = 1; n <= layout::kFavouriteLists; ++n) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("extraspd%1").arg(n));
+        b->setText(QString::number(n));
+        b->setToolTip(QStringLiteral(
+            "Displays the list of favorites, according to the number of the button."));
+        b->setCheckable(true);
+        b->setMinimumWidth(34);
+        b->setChecked(n == 1);
+        listButtons_.addButton(b, n);
+        top->addWidget(b);
+    }
+    top->addStretch(1);
+
+    cExtraSat_ = new QCheckBox(QStringLiteral("Display Satellites"), this);
+    cExtraSat_->setObjectName(QStringLiteral("cExtraSat"));
+    cExtra_ = new QCheckBox(QStringLiteral("Display Service ID, Audio ID and  Video  ID"), this);
+    cExtra_->setObjectName(QStringLiteral("cExtra"));
+    lbExtraTitle_ = new QLabel(QStringLiteral("Title/Titre :"), this);
+    lbExtraTitle_->setObjectName(QStringLiteral("lbExtraTitle"));
+    eExtraTitle_ = new QLineEdit(this);
+    eExtraTitle_->setObjectName(QStringLiteral("eExtraTitle"));
+    eExtraTitle_->setMinimumWidth(240);
+    lbExtraTitle_->setBuddy(eExtraTitle_);
+    auto* options = new QHBoxLayout;
+    options->addWidget(cExtraSat_);
+    options->addSpacing(12);
+    options->addWidget(cExtra_);
+    options->addStretch(1);
+    options->addWidget(lbExtraTitle_);
+    options->addWidget(eExtraTitle_);
+
+    buildTable();
+
+    BtnOkExtra_ = new QPushButton(QStringLiteral("Print..."), this);
+    BtnOkExtra_->setObjectName(QStringLiteral("BtnOkExtra"));
+    BtnPreviewExtra_ = new QPushButton(QStringLiteral("Preview..."), this);
+    BtnPreviewExtra_->setObjectName(QStringLiteral("BtnPreviewExtra"));
+    BtnSaveExtra_ = new QPushButton(QStringLiteral("Convert to ..."), this);
+    BtnSaveExtra_->setObjectName(QStringLiteral("BtnSaveExtra"));
+    BtnCancelExtra_ = new QPushButton(QStringLiteral("Cancel"), this);
+    BtnCancelExtra_->setObjectName(QStringLiteral("BtnCancelExtra"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BtnOkExtra_);
+    buttons->addWidget(BtnPreviewExtra_);
+    buttons->addWidget(BtnSaveExtra_);
+    buttons->addStretch(1);
+    buttons->addWidget(BtnCancelExtra_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+    layout->addLayout(top);
+    layout->addLayout(options);
+    layout->addWidget(listExtra_, 1);
+    layout->addLayout(buttons);
+
+    popupExtra_ = new QMenu(this);
+    popupExtra_->setObjectName(QStringLiteral("popupExtra"));
+    for (exports::DocumentFormat f : {exports::DocumentFormat::Xls, exports::DocumentFormat::Html,
+                                      exports::DocumentFormat::Doc}) {
+        const Conversion c = conversionOf(f);
+        QAction* a = popupExtra_->addAction(qs(c.caption));
+        a->setObjectName(qs(c.name));
+        connect(a, &QAction::triggered, this, [this, f] { convert(f); });
+    }
+    popupExtra_->addSeparator();
+    popupExtra_->addAction(QStringLiteral("Exit"))->setObjectName(QStringLiteral("mnuExitExtra"));
+
+    connect(&listButtons_, &QButtonGroup::idClicked, this, &ExtrasPanel::extraspdClick);
+    for (QCheckBox* box : {cExtraSat_, cExtra_})
+        connect(box, &QCheckBox::toggled, this, [this] {
+            window_.runner().runReading(qs(kCaption), [this] { FillExtra(printList_ - 1); });
+        });
+    connect(BtnOkExtra_, &QPushButton::clicked, this, &ExtrasPanel::BtnOkExtraClick);
+    connect(BtnPreviewExtra_, &QPushButton::clicked, this, &ExtrasPanel::BtnPreviewExtraClick);
+    connect(BtnSaveExtra_, &QPushButton::clicked, this, &ExtrasPanel::BtnSaveExtraClick);
+    connect(BtnCancelExtra_, &QPushButton::clicked, this, &ExtrasPanel::BtnCancelExtraClick);
+
+    printSetup_ = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    preview_ = [this](QPrinter& printer, std::function<void(QPrinter*)> paint) {
+        QPrintPreviewDialog dialog(&printer, this);
+        dialog.setWindowTitle(qs(kCaption));
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                [&paint](QPrinter* p) { paint(p); });
+        dialog.resize(900, 700);
+        dialog.exec();
+    };
+
+    // The entry is offered while a file is loaded.
+    ContextMenus* menus = window.contextMenus();
+    menus->addSeparator(Popup::Channel, 500);
+    mnuExtra_ = menus->add(Popup::Channel, 500, QStringLiteral("mnuExtra"),
+                           QStringLiteral("Print/Preview/Extras..."), [this] { mnuExtraClick(); });
+    menus->onPrepare(Popup::Channel, [this] { mnuExtra_->setEnabled(window_.document().loaded); });
+
+    setEnabled(false);
+    hide();
+}
+
+ExtrasPanel::~ExtrasPanel() = default;
+
+void ExtrasPanel::buildTable() {
+    listExtra_ = new QTableWidget(0, exports::kPrintColumns, this);
+    listExtra_->setObjectName(QStringLiteral("listExtra"));
+    QStringList headings;
+    for (const exports::PrintColumnSpec& c : exports::printColumns({}))
+        headings << QString::fromStdString(c.heading);
+    listExtra_->setHorizontalHeaderLabels(headings);
+    listExtra_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listExtra_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listExtra_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    listExtra_->setSortingEnabled(false);
+    listExtra_->setShowGrid(true);
+    listExtra_->setWordWrap(false);
+    listExtra_->verticalHeader()->hide();
+    listExtra_->verticalHeader()->setMinimumSectionSize(10);
+    listExtra_->verticalHeader()->setDefaultSectionSize(20);
+    listExtra_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    listExtra_->horizontalHeader()->setMinimumSectionSize(0);
+    listExtra_->horizontalHeader()->setSectionsClickable(false);
+    listExtra_->horizontalHeader()->setHighlightSections(false);
+    listExtra_->horizontalHeader()->setStretchLastSection(false);
+    listExtra_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    listExtra_->setFont(tahomaFont(8));
+    listExtra_->horizontalHeader()->setFont(tahomaFont(8, true));
+    listExtra_->setStyleSheet(qs(kTableStyle));
+    listExtra_->setMinimumSize(800, 420);
+}
+
+void ExtrasPanel::showTable() {
+    listExtra_->setUpdatesEnabled(false);
+    listExtra_->clearContents();
+    listExtra_->setRowCount(int(table_.rows.size()));
+    for (int c = 0; c < exports::kPrintColumns; ++c) {
+        const int width = table_.columns[size_t(c)].width;
+        listExtra_->setColumnHidden(c, width == 0);
+        if (width > 0) listExtra_->setColumnWidth(c, width);
+    }
+    const QFont index = tahomaFont(8);
+    const QFont ca = msSerifFont(8);
+    const QBrush teal(QColor(0, 128, 128));
+    const QBrush navy(QColor(0, 0, 128));
+    for (int r = 0; r < int(table_.rows.size()); ++r) {
+        const exports::TextRow& row = table_.rows[size_t(r)];
+        for (int c = 0; c < exports::kPrintColumns && size_t(c) < row.size(); ++c) {
+            auto* item = new QTableWidgetItem(QString::fromStdString(row[size_t(c)]));
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            if (c == exports::kColIndex) {
+                item->setFont(index);
+                item->setForeground(teal);
+            } else if (c == exports::kColCa) {
+                item->setFont(ca);
+                item->setForeground(navy);
+            }
+            listExtra_->setItem(r, c, item);
+        }
+    }
+    listExtra_->setUpdatesEnabled(true);
+}
+
+void ExtrasPanel::setTitleField(int n) {
+    const FavouriteViews& views = window_.document().favViews();
+    if (n < 1 || n > int(views.size())) return;
+    eExtraTitle_->setText(QString::fromStdString(exports::printTitle(views[size_t(n - 1)].title)));
+}
+
+void ExtrasPanel::FillExtra(int L) {
+    const Document& doc = window_.document();
+    if (L < 0 || L >= int(doc.favViews().size())) return;
+    exports::PrintOptions options;
+    options.satellites = cExtraSat_->isChecked();
+    options.ids = cExtra_->isChecked();
+    table_ = exports::buildPrintTable(doc.db(), doc.favViews()[size_t(L)].rows,
+                                      eExtraTitle_->text().toStdString(), options);
+    showTable();
+}
+
+void ExtrasPanel::mnuExtraClick() {
+    if (!window_.document().loaded) {
+        prompter_.warning(&window_, QStringLiteral("Warning"),
+                          window_.catalogue().text(QStringLiteral("opd1_3")));
+        return;
+    }
+    window_.runner().runReading(qs(kCaption), [this] {
+        if (QAbstractButton* b = listButtons_.button(printList_)) b->setChecked(true);
+        setTitleField(printList_);
+        FillExtra(printList_ - 1);
+        window_.panelHost()->setWindowTitle(qs(kCaption));
+        window_.panelHost()->showInCommon(this);
+    });
+}
+
+void ExtrasPanel::openOnList(int n) {
+    if (n < 1 || n > layout::kFavouriteLists) return;
+    printList_ = n;
+    mnuExtraClick();
+}
+
+void ExtrasPanel::extraspdClick(int n) {
+    if (n < 1 || n > layout::kFavouriteLists) return;
+    window_.runner().runReading(qs(kCaption), [this, n] {
+        printList_ = n;
+        if (QAbstractButton* b = listButtons_.button(n)) b->setChecked(true);
+        setTitleField(n);
+        FillExtra(n - 1);
+    });
+}
+
+QPrinter& ExtrasPanel::printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setDocName(QString::fromStdString(table_.title));
+    return *printer_;
+}
+
+int ExtrasPanel::paintPages(QPrinter& printer) const {
+    return printTable(printer, table_, QDate::currentDate());
+}
+
+void ExtrasPanel::setPrintDialogs(PrintSetup setup, PreviewWindow preview) {
+    printSetup_ = std::move(setup);
+    preview_ = std::move(preview);
+}
+
+void ExtrasPanel::BtnOkExtraClick() {
+    window_.runner().runReading(qs(kCaption), [this] {
+        QPrinter& p = printer();
+        if (!printSetup_(p)) return;
+        if (paintPages(p) == 0)
+            prompter_.error(this, QStringLiteral("Error"),
+                            QStringLiteral("The printer could not be used."));
+    });
+}
+
+void ExtrasPanel::BtnPreviewExtraClick() {
+    window_.runner().runReading(qs(kCaption), [this] {
+        preview_(printer(), [this](QPrinter* p) {
+            if (p) paintPages(*p);
+        });
+    });
+}
+
+void ExtrasPanel::BtnSaveExtraClick() {
+    popupExtra_->popup(BtnSaveExtra_->mapToGlobal(QPoint(0, 0)));
+}
+
+void ExtrasPanel::convert(exports::DocumentFormat format) {
+    window_.runner().runReading(qs(kCaption), [this, format] {
+        const Conversion c = conversionOf(format);
+        const QString suffix = qs(c.suffix);
+        // The dialog offers the name given last, with this format's extension.
+        const QString offered = lastConversion_.isEmpty()
+                                    ? window_.folders().home
+                                    : lastConversion_ + QLatin1Char('.') + suffix;
+        QString path = prompter_.saveFile(
+            this, qs(kProduct) + QStringLiteral(" - ") + qs(c.filter), offered,
+            qs(c.filter) + QStringLiteral(" (") + qs(c.pattern) + QLatin1Char(')'), suffix);
+        if (path.isEmpty()) return;
+        const QFileInfo info(path);
+        if (info.suffix().isEmpty()) path += QLatin1Char('.') + suffix;
+        lastConversion_ = QDir(info.absolutePath()).filePath(info.completeBaseName());
+        const QString error = exports::saveDocument(table_, format, path);
+        if (!error.isEmpty())
+            prompter_.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + error);
+    });
+}
+
+void ExtrasPanel::BtnCancelExtraClick() {
+    window_.panelHost()->closeInCommon(this);
+}
+
+} // namespace teshhd::gui

@@ -1,0 +1,146 @@
+#include "panels/u2c_panel.h"
+
+#include "document/fixups.h"
+#include "export/u2c_export.h"
+#include "shell/command_runner.h"
+#include "shell/main_window.h"
+#include "shell/panel_host.h"
+#include "shell/prompter.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace teshhd::gui {
+
+namespace {
+
+const char* const kCommand = "Save as U2C File";
+
+// The settings file's [Web] Host names another host of the satellite listing web site.
+std::string siteHost(const QString& settingsFile) {
+    const QSettings s(settingsFile, QSettings::IniFormat);
+    const QString host = s.value(QStringLiteral("Web/Host")).toString().trimmed();
+    return host.isEmpty() ? std::string(exports::kDefaultSiteHost) : host.toStdString();
+}
+
+} // namespace
+
+U2CPanel::U2CPanel(MainWindow& window, Prompter& prompter)
+    : QFrame(&window), window_(window), prompter_(prompter) {
+    setObjectName(QStringLiteral("panU2C"));
+    lbU2C2_ =
+        new QLabel(QStringLiteral("The U2C files are intermediate files. Use the tool DRAV "
+                                  "TESH SD v4.01 or higher to convert the result in YPN files"),
+                   this);
+    lbU2C2_->setObjectName(QStringLiteral("lbU2C2"));
+    lbU2C2_->setWordWrap(true);
+    cbExcludeHD_ = new QCheckBox(QStringLiteral("Exclude HD channels."), this);
+    cbExcludeHD_->setObjectName(QStringLiteral("cbExcludeHD"));
+    cbExcludeHD_->setChecked(true);
+    lbU2C1_ = new QLabel(
+        QStringLiteral("Note: Recommended. These channels are not visible in the SD receivers."),
+        this);
+    lbU2C1_->setObjectName(QStringLiteral("lbU2C1"));
+    lbU2C1_->setWordWrap(true);
+    QFont note = lbU2C1_->font();
+    note.setItalic(true);
+    lbU2C1_->setFont(note);
+    BtnStartU2C_ = new QPushButton(QStringLiteral("Start Convert"), this);
+    BtnStartU2C_->setObjectName(QStringLiteral("BtnStartU2C"));
+    BtnStartU2C_->setDefault(true);
+    BtnCancelU2C_ = new QPushButton(QStringLiteral("Cancel"), this);
+    BtnCancelU2C_->setObjectName(QStringLiteral("BtnCancelU2C"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BtnStartU2C_);
+    buttons->addWidget(BtnCancelU2C_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(10);
+    layout->addWidget(lbU2C2_);
+    layout->addSpacing(6);
+    layout->addWidget(cbExcludeHD_);
+    layout->addWidget(lbU2C1_);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    setMinimumWidth(460);
+
+    connect(BtnStartU2C_, &QPushButton::clicked, this, &U2CPanel::BtnStartU2CClick);
+    connect(BtnCancelU2C_, &QPushButton::clicked, this, &U2CPanel::BtnCancelU2CClick);
+    setEnabled(false);
+    hide();
+}
+
+exports::U2COptions U2CPanel::options() const {
+    exports::U2COptions o;
+    o.excludeHD = cbExcludeHD_->isChecked();
+    // The page method is the update wizard's first choice ("#1 (by default)").
+    o.method = exports::PageMethod::FrequencyList;
+    o.host = siteHost(window_.folders().settingsFile);
+    return o;
+}
+
+void U2CPanel::menu1_2_bisClick() {
+    if (!exports::canExportU2C(window_.document().loaded, window_.document().db())) {
+        prompter_.warning(&window_, QStringLiteral("Warning"),
+                          window_.catalogue().text(QString::fromLatin1(exports::kU2CNoDataLabel)));
+        return;
+    }
+    window_.panelHost()->setWindowTitle(QString::fromLatin1(kCommand));
+    window_.panelHost()->showInCommon(this);
+}
+
+void U2CPanel::BtnCancelU2CClick() {
+    window_.panelHost()->closeInCommon(this);
+}
+
+void U2CPanel::BtnStartU2CClick() {
+    window_.runner().runReading(QString::fromLatin1(kCommand), [this] { startConvert(); });
+}
+
+void U2CPanel::startConvert() {
+    Document& doc = window_.document();
+    if (!exports::canExportU2C(doc.loaded, doc.db())) return;
+    QString path = prompter_.saveFile(this, QString::fromLatin1(kCommand), window_.folders().home,
+                                      QStringLiteral("U2C file (*.u2c)"), QStringLiteral("u2c"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".u2c");
+    if (QFileInfo::exists(path)) {
+        const QString question = QLatin1Char('[') + path + QStringLiteral("]\r\n") +
+                                 window_.catalogue().text(QStringLiteral("opd3_17")) +
+                                 QStringLiteral("\r\n");
+        if (prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"), question) !=
+            Answer::Yes)
+            return;
+        // The old file is replaced only once the new one is complete, so a failed export
+        // leaves it as it was.
+    }
+    // The favourite lists are read from their working copy, the favourite views.
+    writeBackFavourites(doc);
+    const exports::U2COutcome outcome = exports::saveU2CFile(doc.db(), options(), path);
+    switch (outcome.status) {
+    case exports::U2CStatus::BuildFailed:
+        prompter_.information(this, QStringLiteral("Information"), outcome.error);
+        return;
+    case exports::U2CStatus::WriteFailed:
+        prompter_.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + outcome.error);
+        return;
+    case exports::U2CStatus::Saved:
+        break;
+    }
+    prompter_.information(
+        this, QStringLiteral("Information"),
+        exports::u2cSavedText(path, window_.catalogue().text(QStringLiteral("opd1_2"))));
+    if (outcome.notConverted)
+        prompter_.information(this, QStringLiteral("Information"),
+                              QString::fromLatin1(exports::kU2CNotConvertedText));
+    window_.panelHost()->closeInCommon(this);
+}
+
+} // namespace teshhd::gui

@@ -1,0 +1,45 @@
+// The U2C export panel panU2C: its notes, cbExcludeHD, "Start Convert" and "Cancel".
+#pragma once
+
+#include "export/u2c_tables.h"
+
+#include <QFrame>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace teshhd::gui {
+
+class MainWindow;
+class Prompter;
+
+class U2CPanel : public QFrame {
+    Q_OBJECT
+  public:
+    U2CPanel(MainWindow& window, Prompter& prompter);
+
+    // File > "Save as U2C File": the no-data warning, or the panel in the modal host.
+    void menu1_2_bisClick();
+    // Asks for the target file (and whether to replace it), writes the archive, tells the
+    // outcome and closes the panel. The database is only read.
+    void BtnStartU2CClick();
+    void BtnCancelU2CClick();
+
+    // The export's options as the panel and the settings file give them.
+    exports::U2COptions options() const;
+    QCheckBox* excludeHD() const { return cbExcludeHD_; }
+
+  private:
+    void startConvert();
+
+    MainWindow& window_;
+    Prompter& prompter_;
+    QLabel* lbU2C2_;
+    QCheckBox* cbExcludeHD_;
+    QLabel* lbU2C1_;
+    QPushButton* BtnStartU2C_;
+    QPushButton* BtnCancelU2C_;
+};
+
+} // namespace teshhd::gui

@@ -1,0 +1,323 @@
+// The export panels: panU2C writes the core's archive and tells the outcome; panExtra shows a
+// favourite list as its table, prints it (to PDF here), previews it and converts it.
+#include "window_fixture.h"
+
+#include "export/document_export.h"
+#include "export/u2c_export.h"
+#include "menus/context_menus.h"
+#include "panels/extras_panel.h"
+#include "panels/u2c_panel.h"
+#include "shell/panel_host.h"
+#include "support/builder.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QToolButton>
+
+using namespace teshhd;
+using namespace teshhd::test;
+
+namespace {
+
+// Astra with a TV, an HD and a scrambled channel whose name holds a comma; list 1 of those,
+// list 2 titled and holding a slot above 8,000, list 3 empty, list 4 long enough for pages.
+Builder sample() {
+    Builder b;
+    const int a = b.addSatellite("Astra", 192, 2);
+    const int h = b.addSatellite("Hotbird", 130, 2);
+    const int t = b.addTransponder(a, 10714000, 0, 22000, 8);
+    const int u = b.addTransponder(h, 11034000, 1, 27500, 5);
+    ChannelSpec one = channelSpec("One, Two");
+    one.serviceId = 0x1234;
+    b.addChannel(a, t, one, 0);
+    b.addChannel(a, t, channelSpec("HD", 25), 1);
+    b.addChannel(h, u, channelSpec("Crypt", 1, {0x0500}), 2);
+    b.addChannel(h, u, channelSpec("High"), 8500);
+    std::vector<int16_t> many;
+    for (int c = 10; c < 130; ++c) {
+        b.addChannel(a, t, channelSpec("Channel " + std::to_string(c)), c);
+        many.push_back(int16_t(c));
+    }
+    b.setFavourites(0, {0, 2, 1});
+    b.setFavourites(1, {2, 8500, 0});
+    b.setFavourites(3, many);
+    b.db.favourite(0).setTitle(" News ");
+    b.db.favourite(1).setTitle("  Sport  ");
+    return b;
+}
+
+QStringList rowTexts(QTableWidget* t, int row) {
+    QStringList out;
+    for (int c = 0; c < t->columnCount(); ++c)
+        out << (t->item(row, c) ? t->item(row, c)->text() : QString());
+    return out;
+}
+
+QList<int> columnWidths(QTableWidget* t) {
+    QList<int> out;
+    for (int c = 0; c < t->columnCount(); ++c)
+        out << t->horizontalHeader()->sectionSize(c);
+    return out;
+}
+
+int pdfPages(const QByteArray& pdf) {
+    return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page/") +
+               pdf.count("/Type /Page>"));
+}
+
+} // namespace
+
+class ExportsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void u2cPanelWritesTheArchiveAndTells();
+    void extrasPanelShowsTheListAsTheTable();
+    void extrasPanelPrintsPreviewsAndConverts();
+};
+
+void ExportsTest::u2cPanelWritesTheArchiveAndTells() {
+    WindowFixture f;
+    gui::MainWindow* w = f.start();
+    QVERIFY(w);
+    QVERIFY(f.action("menu1_2_bis")->isEnabled());
+    f.trigger("menu1_2_bis");
+    QCOMPARE(f.prompter.asked("message").size(), 1);
+    QCOMPARE(f.prompter.asked("message")[0].text, w->catalogue().text("opd1_0"));
+    QVERIFY(!w->panelHost()->currentPanel());
+
+    QVERIFY(w->openFile(sample().write(f.dir.path(), "in.zcl")));
+    f.prompter.clear();
+    f.trigger("menu1_2_bis");
+    gui::U2CPanel* panel = w->u2cPanel();
+    QCOMPARE(w->panelHost()->currentPanel(), panel);
+    QCOMPARE(w->panelHost()->windowTitle(), QString("Save as U2C File"));
+    QVERIFY(panel->excludeHD()->isChecked());
+    QCOMPARE(panel->options().host, std::string("en.kingofsat.net"));
+
+    // A cancelled dialog writes nothing and keeps the panel.
+    auto* start = panel->findChild<QPushButton*>("BtnStartU2C");
+    start->click();
+    const auto dialogs = f.prompter.asked("save");
+    QCOMPARE(dialogs.size(), 1);
+    QCOMPARE(dialogs[0].title, QString("Save as U2C File"));
+    QCOMPARE(dialogs[0].text, QString("U2C file (*.u2c)"));
+    QCOMPARE(dialogs[0].folder, f.folders.home);
+    QCOMPARE(w->panelHost()->currentPanel(), panel);
+
+    // A name without extension gets ".u2c"; the file is the core's archive.
+    const QString target = f.dir.path() + "/out.u2c";
+    f.prompter.fileName(f.dir.path() + "/out");
+    start->click();
+    QCOMPARE(readAll(target).toStdString(), exports::buildU2CFile(w->document().db(), {}).bytes);
+    QCOMPARE(f.prompter.asked("message").size(), 1);
+    QCOMPARE(f.prompter.asked("message")[0].text, target + " are successfully saved.");
+    QVERIFY(!w->panelHost()->currentPanel());
+    QVERIFY(!w->document().modified());
+
+    // An existing file: No keeps it; Yes replaces it with the options of the panel.
+    f.trigger("menu1_2_bis");
+    panel->excludeHD()->setChecked(false);
+    QSettings(f.folders.settingsFile, QSettings::IniFormat).setValue("Web/Host", "example.org");
+    writeAll(target, "old");
+    f.prompter.clear();
+    f.prompter.fileName(target);
+    f.prompter.answer(gui::Answer::No);
+    start->click();
+    QCOMPARE(f.prompter.asked("question").size(), 1);
+    QCOMPARE(f.prompter.asked("question")[0].text,
+             "[" + target + "]\r\n" + w->catalogue().text("opd3_17") + "\r\n");
+    QCOMPARE(readAll(target), QByteArray("old"));
+    QCOMPARE(w->panelHost()->currentPanel(), panel);
+
+    f.prompter.fileName(target);
+    f.prompter.answer(gui::Answer::Yes);
+    start->click();
+    exports::U2COptions all;
+    all.excludeHD = false;
+    all.host = "example.org";
+    QCOMPARE(readAll(target).toStdString(), exports::buildU2CFile(w->document().db(), all).bytes);
+    QVERIFY(!w->panelHost()->currentPanel());
+
+    // A failed write tells the platform's message and keeps the panel.
+    f.trigger("menu1_2_bis");
+    f.prompter.clear();
+    f.prompter.fileName(f.dir.path() + "/no-such-folder/out.u2c");
+    start->click();
+    QCOMPARE(f.prompter.asked("message").size(), 1);
+    QCOMPARE(f.prompter.asked("message")[0].kind, gui::BoxKind::Error);
+    QCOMPARE(w->panelHost()->currentPanel(), panel);
+    panel->findChild<QPushButton*>("BtnCancelU2C")->click();
+    QVERIFY(!w->panelHost()->currentPanel());
+}
+
+void ExportsTest::extrasPanelShowsTheListAsTheTable() {
+    WindowFixture f;
+    gui::MainWindow* w = f.start();
+    QVERIFY(w);
+    gui::ExtrasPanel* panel = w->extrasPanel();
+    QAction* entry = f.action("mnuExtra");
+    QCOMPARE(entry, panel->menuEntry());
+    QCOMPARE(entry->text(), QString("Print/Preview/Extras..."));
+    entry->trigger();
+    QCOMPARE(f.prompter.asked("message").size(), 1);
+    QCOMPARE(f.prompter.asked("message")[0].text, w->catalogue().text("opd1_3"));
+    QVERIFY(!w->panelHost()->currentPanel());
+
+    QVERIFY(w->openFile(sample().write(f.dir.path(), "in.zcl")));
+    // The channel menu offers the entry, and so does its menu-bar copy.
+    emit w->contextMenus()->popup(gui::Popup::Channel)->aboutToShow();
+    QVERIFY(entry->isEnabled());
+    QVERIFY(f.menuPresent("menu05"));
+
+    entry->trigger();
+    QCOMPARE(w->panelHost()->currentPanel(), panel);
+    QCOMPARE(w->panelHost()->windowTitle(), QString("Print/Preview/Extras"));
+    auto* table = panel->list();
+    auto* title = panel->findChild<QLineEdit*>("eExtraTitle");
+    QCOMPARE(title->text(), QString("News"));
+    QVERIFY(panel->findChild<QToolButton*>("extraspd1")->isChecked());
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(rowTexts(table, 0), (QStringList{"0000", " ", "One, Two", "Provider",
+                                              "10714-H-22000  5/6", "", "", "", ""}));
+    QCOMPARE(rowTexts(table, 1)[1], QString("$"));
+    QCOMPARE(rowTexts(table, 1)[4], QString("11034-V-27500  2/3"));
+    QCOMPARE(columnWidths(table), (QList<int>{34, 25, 140, 115, 140, 0, 0, 0, 0}));
+    QCOMPARE(table->item(0, 0)->foreground().color(), QColor(0, 128, 128));
+    QCOMPARE(table->item(0, 1)->foreground().color(), QColor(0, 0, 128));
+    QCOMPARE(table->verticalHeader()->defaultSectionSize(), 20);
+
+    // The identifiers without the satellites: under their own headings, the satellite hidden.
+    panel->findChild<QCheckBox*>("cExtra")->setChecked(true);
+    QCOMPARE(columnWidths(table), (QList<int>{34, 25, 140, 115, 140, 0, 50, 50, 50}));
+    QCOMPARE(rowTexts(table, 0).mid(5), (QStringList{"", "1234", "0101", "0100"}));
+    panel->findChild<QCheckBox*>("cExtraSat")->setChecked(true);
+    QCOMPARE(rowTexts(table, 1)[5], QString("Hotbird"));
+
+    // List 2: its title, the slot above 8,000 left out.
+    panel->findChild<QToolButton*>("extraspd2")->click();
+    QCOMPARE(panel->printList(), 2);
+    QCOMPARE(title->text(), QString("Sport"));
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(rowTexts(table, 0)[0], QString("0002"));
+    QCOMPARE(rowTexts(table, 1)[0], QString("0000"));
+
+    // The title typed is taken at the next fill only; the boxes keep the title field.
+    title->setText("My list");
+    QCOMPARE(panel->table().title, std::string("Sport"));
+    panel->findChild<QCheckBox*>("cExtra")->setChecked(false);
+    QCOMPARE(panel->table().title, std::string("My list"));
+    QCOMPARE(title->text(), QString("My list"));
+
+    panel->findChild<QToolButton*>("extraspd3")->click();
+    QCOMPARE(table->rowCount(), 0);
+
+    // Reopened on the list chosen last.
+    panel->findChild<QToolButton*>("extraspd2")->click();
+    panel->findChild<QPushButton*>("BtnCancelExtra")->click();
+    QVERIFY(!w->panelHost()->currentPanel());
+    entry->trigger();
+    QCOMPARE(w->panelHost()->currentPanel(), panel);
+    QCOMPARE(panel->printList(), 2);
+    QVERIFY(panel->findChild<QToolButton*>("extraspd2")->isChecked());
+    QCOMPARE(title->text(), QString("Sport"));
+    QVERIFY(!w->document().modified());
+}
+
+void ExportsTest::extrasPanelPrintsPreviewsAndConverts() {
+    WindowFixture f;
+    gui::MainWindow* w = f.start();
+    QVERIFY(w);
+    QVERIFY(w->openFile(sample().write(f.dir.path(), "in.zcl")));
+    gui::ExtrasPanel* panel = w->extrasPanel();
+    panel->openOnList(4);
+    QCOMPARE(w->panelHost()->currentPanel(), panel);
+    QCOMPARE(panel->list()->rowCount(), 120);
+
+    // Printing goes through the set-up; here it prints to a PDF file.
+    const QString pdf = f.dir.path() + "/print.pdf";
+    bool printIt = false;
+    int previews = 0;
+    int previewPages = 0;
+    panel->setPrintDialogs(
+        [&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            return printIt;
+        },
+        [&](QPrinter& p, std::function<void(QPrinter*)> paint) {
+            ++previews;
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(f.dir.path() + "/preview.pdf");
+            paint(&p);
+            previewPages = pdfPages(readAll(f.dir.path() + "/preview.pdf"));
+        });
+    auto* print = panel->findChild<QPushButton*>("BtnOkExtra");
+    print->click();
+    QVERIFY(!QFile::exists(pdf));
+    printIt = true;
+    print->click();
+    const QByteArray printed = readAll(pdf);
+    QVERIFY(printed.startsWith("%PDF"));
+    const int pages = pdfPages(printed);
+    QVERIFY2(pages >= 2, qPrintable(QString::number(pages))); // 120 rows of 8 points
+    panel->findChild<QPushButton*>("BtnPreviewExtra")->click();
+    QCOMPARE(previews, 1);
+    QCOMPARE(previewPages, pages);
+
+    // An empty list still prints one page.
+    panel->extraspdClick(3);
+    QFile::remove(pdf);
+    print->click();
+    QCOMPARE(pdfPages(readAll(pdf)), 1);
+    QCOMPARE(f.prompter.asked("message").size(), 0);
+
+    // Conversions: the save dialog, then the table in the chosen format.
+    panel->extraspdClick(1);
+    f.prompter.fileName(f.dir.path() + "/list");
+    panel->findChild<QAction*>("mnuHTML")->trigger();
+    auto saves = f.prompter.asked("save");
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves[0].title, QString("TESH HD v4.08 - Convert to HTML file"));
+    QCOMPARE(saves[0].text, QString("Convert to HTML file (*.HTM)"));
+    QCOMPARE(saves[0].folder, f.folders.home);
+    QCOMPARE(readAll(f.dir.path() + "/list.htm").toStdString(),
+             exports::documentBytes(panel->table(), exports::DocumentFormat::Html));
+
+    const std::pair<const char*, exports::DocumentFormat> others[] = {
+        {"mnuxls", exports::DocumentFormat::Xls}, {"mnuDOC", exports::DocumentFormat::Doc}};
+    for (auto [name, format] : others) {
+        f.prompter.clear();
+        const QString suffix = format == exports::DocumentFormat::Xls ? "xls" : "doc";
+        f.prompter.fileName(f.dir.path() + "/list." + suffix);
+        panel->findChild<QAction*>(name)->trigger();
+        saves = f.prompter.asked("save");
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(saves[0].folder, f.dir.path() + "/list." + suffix); // the name given last
+        QCOMPARE(readAll(f.dir.path() + "/list." + suffix).toStdString(),
+                 exports::documentBytes(panel->table(), format));
+    }
+
+    // A cancelled dialog writes nothing; a failed write shows an error box.
+    f.prompter.clear();
+    panel->findChild<QAction*>("mnuDOC")->trigger();
+    QCOMPARE(f.prompter.asked("message").size(), 0);
+    f.prompter.fileName(f.dir.path() + "/no-such-folder/list.doc");
+    panel->findChild<QAction*>("mnuDOC")->trigger();
+    QCOMPARE(f.prompter.asked("message").size(), 1);
+    QCOMPARE(f.prompter.asked("message")[0].kind, gui::BoxKind::Error);
+
+    // The conversion menu: three formats, a separator, "Exit".
+    QStringList entries;
+    for (QAction* a : panel->conversionMenu()->actions())
+        entries << (a->isSeparator() ? QString("-") : a->text());
+    QCOMPARE(entries, (QStringList{"XLS Format", "HTML Format", "DOC Format", "-", "Exit"}));
+    QVERIFY(!w->document().modified());
+}
+
+QTEST_MAIN(ExportsTest)
+#include "exports_test.moc"
