@@ -5,6 +5,7 @@
 #include "lists/main_panel.h"
 #include "builder/language_builder_window.h"
 #include "menus/context_menus.h"
+#include "panels/compare_commands.h"
 #include "panels/new_file_panel.h"
 #include "shell/about_box.h"
 #include "shell/command_runner.h"
@@ -103,6 +104,7 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     runner_->setBusy([this] { return verifyRunning_; });
     runner_->setRefresher([this](Refresh r) { refreshViews(r); });
     runner_->setAfterRun([this] { refreshTitle(); });
+    compare_ = new CompareCommands(this, prompter_);
 
     restoreMenuState();
     refreshDateLine();
@@ -378,6 +380,7 @@ void MainWindow::bringUp() {
     listViews_->afterLoad();
     restoreMenuState();
     refreshTitle();
+    compare_->rememberOpened();
 }
 
 bool MainWindow::openFile(const QString& path) {

@@ -23,6 +23,7 @@ namespace teshhd::gui {
 
 class AboutBox;
 class CommandRunner;
+class CompareCommands;
 class ContextMenus;
 class ListViews;
 class MainPanel;
@@ -123,6 +124,7 @@ class MainWindow : public QMainWindow {
     QList<QMenu*> dataMenus_;             // shown only while a container is loaded
     std::array<QMenu*, 3> copiedMenus_{}; // Satellite, Transponder, Channel
     ContextMenus* contextMenus_ = nullptr;
+    CompareCommands* compare_ = nullptr;
     QActionGroup* skinGroup_ = nullptr;
     QActionGroup* sortGroup_ = nullptr;
     QTimer clock_;
