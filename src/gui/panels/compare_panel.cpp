@@ -26,10 +26,6 @@ QString utf8(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QString joined(const QStringList& parts, const QString& separator) {
-    return parts.join(separator);
-}
-
 // A title row: bold, its text across all columns.
 QTreeWidgetItem* titleItem(const QString& title, int count) {
     auto* item = new QTreeWidgetItem(QStringList{QStringLiteral("%1 (%2)").arg(title).arg(count)});
@@ -56,11 +52,11 @@ void setChanges(QTreeWidgetItem* item, const std::vector<FieldValues>& fields) {
         olds << f.oldValue;
         news << f.newValue;
     }
-    item->setText(ComparePanel::FieldsColumn, joined(names, QStringLiteral(", ")));
-    item->setText(ComparePanel::OldColumn, joined(olds, QStringLiteral("  |  ")));
-    item->setText(ComparePanel::NewColumn, joined(news, QStringLiteral("  |  ")));
-    item->setToolTip(ComparePanel::OldColumn, joined(olds, QStringLiteral("\n")));
-    item->setToolTip(ComparePanel::NewColumn, joined(news, QStringLiteral("\n")));
+    item->setText(ComparePanel::FieldsColumn, names.join(QStringLiteral(", ")));
+    item->setText(ComparePanel::OldColumn, olds.join(QStringLiteral("  |  ")));
+    item->setText(ComparePanel::NewColumn, news.join(QStringLiteral("  |  ")));
+    item->setToolTip(ComparePanel::OldColumn, olds.join(QStringLiteral("\n")));
+    item->setToolTip(ComparePanel::NewColumn, news.join(QStringLiteral("\n")));
     if (fields.size() < 2) return;
     for (const FieldValues& f : fields) {
         auto* child = new QTreeWidgetItem(item);
