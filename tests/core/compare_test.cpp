@@ -1,6 +1,7 @@
 // Comparing two databases by identity: one edit at a time, then the lines and the JSON.
 #include "compare/comparison.h"
 #include "compare/comparison_text.h"
+#include "compare/comparison_values.h"
 #include "support/builder.h"
 #include "support/record_edits.h"
 
@@ -258,4 +259,55 @@ TEST(Compare, LinesAndJson) {
     EXPECT_EQ(
         comparisonJson(m).substr(0, 80),
         R"({"satellites":{"added":[],"removed":[],"changed":[],"moved":[{"old":0,"new":1},{)");
+}
+
+// The values a changed field shows on each side, read from the right bytes of each record.
+TEST(Compare, FieldValueTexts) {
+    test::Builder before = base();
+    test::Builder after = base();
+    Database& db = after.db;
+    db.satellite(0).setFreqHi2(10600500);
+    db.satellite(0).setDiseqc10Id(3);
+    db.transponder(0, 1).setTptsId(1077);
+    db.channel(1).setCrypted(1);
+    db.channel(1).setCasId(0, 0x0500);
+    db.channel(1).setCasId(1, 0x1810);
+    db.channel(2).setLanguageCode(2, "DEU");
+    db.channel(2).setTxtpid(0x0123);
+    db.channel(4).setServiceType(2);
+    db.channel(0).setTpIndex(1);
+    const DatabaseComparison d = compareDatabases(before.db, after.db);
+    ASSERT_EQ(d.satellites.changed, (std::vector<SlotChange<int>>{{0, 0, SatLnb | SatDiseqc}}));
+
+    const struct {
+        std::string oldText, newText, wantOld, wantNew;
+    } cases[] = {
+        {satelliteFieldText(before.db, 0, SatLnb), satelliteFieldText(db, 0, SatLnb),
+         "tuner 1: off, 0 MHz / 0 MHz; tuner 2: off, 0 MHz / 0 MHz",
+         "tuner 1: off, 0 MHz / 0 MHz; tuner 2: off, 0 MHz / 10600.500 MHz"},
+        {satelliteFieldText(before.db, 0, SatDiseqc).substr(0, 28),
+         satelliteFieldText(db, 0, SatDiseqc).substr(0, 28), "tuner 1: toneburst 0, 1.0: 0",
+         "tuner 1: toneburst 0, 1.0: 3"},
+        {transponderFieldText(before.db, {0, 1}, TpIds), transponderFieldText(db, {0, 1}, TpIds),
+         "TS 0, ON 0", "TS 1077, ON 0"},
+        {channelFieldText(before.db, 1, ChCas, false), channelFieldText(db, 1, ChCas, false),
+         "free", "scrambled: 0500 1810"},
+        {channelFieldText(before.db, 2, ChLanguages, false),
+         channelFieldText(db, 2, ChLanguages, false), "ENG", "ENG / DEU"},
+        {channelFieldText(before.db, 2, ChTeletextPid, false),
+         channelFieldText(db, 2, ChTeletextPid, true), "0000", "0291"},
+        {channelFieldText(before.db, 4, ChType, false), channelFieldText(db, 4, ChType, false),
+         "DIGITAL TV (1)", "DIGITAL RADIO (2)"},
+        {channelFieldText(before.db, 0, ChTransponder, false),
+         channelFieldText(db, 0, ChTransponder, false),
+         "10714-H-22000 5/6 (N)  Astra (19.2\u00B0E)",
+         "10729-V-22000 3/4 (N)  Astra (19.2\u00B0E)"},
+        // Slots that name nothing, and bits that are no single field, give nothing.
+        {channelFieldText(db, -1, ChName, false), channelFieldText(db, 0, ChName | ChLock, false),
+         "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.oldText, c.wantOld);
+        EXPECT_EQ(c.newText, c.wantNew);
+    }
 }

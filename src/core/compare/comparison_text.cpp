@@ -5,7 +5,6 @@
 
 #include <QJsonDocument>
 #include <cstdio>
-#include <optional>
 
 namespace teshhd {
 
@@ -25,79 +24,74 @@ std::string transponderText(const Database& db, TpSlot slot) {
            satelliteText(db, slot.sat);
 }
 
-namespace {
+ChannelRowTexts::ChannelRowTexts(const Database& db, bool decimal) : db_(db), decimal_(decimal) {}
 
-// The row texts of one database's channels, with the favourite numbers indexed once.
-class RowTexts {
-  public:
-    RowTexts(const Database& db, bool decimal) : db_(db), decimal_(decimal) {}
+ChannelRowTexts::~ChannelRowTexts() = default;
 
-    std::string row(int c) {
-        std::string out = idText(c);
-        if (!db_.isChannelUsed(c)) {
-            out.append(kColumns - 1, '\t');
-            return out;
-        }
-        ConstChannel ch = db_.channel(c);
-        const int k = ch.satId(), t = ch.tpIndex();
-        std::string name = ch.servicename();
-        if (text::trimmed(name).empty()) name = "NoName SID " + std::to_string(ch.serviceId());
-        std::string tpLine, satName;
-        if (Database::isSatSlot(k)) {
-            satName = text::cp1252ToUtf8(db_.satellite(k).name());
-            if (db_.isTpUsed(k, t)) tpLine = text::transponderLine(db_.transponder(k, t));
-        }
-        auto col = [&out](std::string_view s) {
-            out += '\t';
-            out += s;
-        };
-        col(ch.crypted() == 1 ? "$" : " ");
-        col(ch.minage() != 0 ? "*" : " ");
-        col(text::cp1252ToUtf8(name));
-        col(text::cp1252ToUtf8(ch.provider()));
-        col(tpLine);
-        col(text::serviceIdText(ch.serviceId(), decimal_));
-        col(text::pidText(ch.audiopid(), decimal_));
-        col(text::pidText(ch.videopid(), decimal_));
-        col(text::pidText(ch.txtpid(), decimal_));
-        col(favourites(c));
-        col(satName);
-        col(ch.isRadio() ? "RA" : "TV");
-        col(ch.providerCharSet() == 18 ? "1" : "0");
-        col(std::to_string(t));
+std::vector<std::string> ChannelRowTexts::columns(int c) {
+    std::vector<std::string> out;
+    out.reserve(kColumns);
+    char id[16];
+    std::snprintf(id, sizeof id, "%04d", c);
+    out.emplace_back(id);
+    if (!Database::isChannelSlot(c) || !db_.isChannelUsed(c)) {
+        out.resize(kColumns);
         return out;
     }
-
-  private:
-    static constexpr int kColumns = 15;
-
-    static std::string idText(int c) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%04d", c);
-        return buf;
+    ConstChannel ch = db_.channel(c);
+    const int k = ch.satId(), t = ch.tpIndex();
+    std::string name = ch.servicename();
+    if (text::trimmed(name).empty()) name = "NoName SID " + std::to_string(ch.serviceId());
+    std::string tpLine, satName;
+    if (Database::isSatSlot(k)) {
+        satName = text::cp1252ToUtf8(db_.satellite(k).name());
+        if (db_.isTpUsed(k, t)) tpLine = text::transponderLine(db_.transponder(k, t));
     }
+    out.emplace_back(ch.crypted() == 1 ? "$" : " ");
+    out.emplace_back(ch.minage() != 0 ? "*" : " ");
+    out.push_back(text::cp1252ToUtf8(name));
+    out.push_back(text::cp1252ToUtf8(ch.provider()));
+    out.push_back(std::move(tpLine));
+    out.push_back(text::serviceIdText(ch.serviceId(), decimal_));
+    out.push_back(text::pidText(ch.audiopid(), decimal_));
+    out.push_back(text::pidText(ch.videopid(), decimal_));
+    out.push_back(text::pidText(ch.txtpid(), decimal_));
+    out.push_back(favourites(c));
+    out.push_back(std::move(satName));
+    out.emplace_back(ch.isRadio() ? "RA" : "TV");
+    out.emplace_back(ch.providerCharSet() == 18 ? "1" : "0");
+    out.push_back(std::to_string(t));
+    return out;
+}
 
-    const std::string& favourites(int c) {
-        if (!numbers_) {
-            numbers_.emplace(size_t(kMaxChannels));
-            for (int n = 0; n < kFavouriteLists; ++n) {
-                ConstChannelList list = db_.favourite(n);
-                for (int i = 0, count = list.usedCount(); i < count; ++i) {
-                    const int e = list.entry(i);
-                    if (!Database::isChannelSlot(e)) continue;
-                    std::string& s = (*numbers_)[size_t(e)];
-                    if (!s.empty()) s += ", ";
-                    s += std::to_string(n + 1);
-                }
+std::string ChannelRowTexts::row(int c) {
+    std::string out;
+    for (const std::string& column : columns(c)) {
+        out += column;
+        out += '\t';
+    }
+    out.pop_back();
+    return out;
+}
+
+const std::string& ChannelRowTexts::favourites(int c) {
+    if (!numbers_) {
+        numbers_ = std::make_unique<std::vector<std::string>>(size_t(kMaxChannels));
+        for (int n = 0; n < kFavouriteLists; ++n) {
+            ConstChannelList list = db_.favourite(n);
+            for (int i = 0, count = list.usedCount(); i < count; ++i) {
+                const int e = list.entry(i);
+                if (!Database::isChannelSlot(e)) continue;
+                std::string& s = (*numbers_)[size_t(e)];
+                if (!s.empty()) s += ", ";
+                s += std::to_string(n + 1);
             }
         }
-        return (*numbers_)[size_t(c)];
     }
+    return (*numbers_)[size_t(c)];
+}
 
-    const Database& db_;
-    bool decimal_;
-    std::optional<std::vector<std::string>> numbers_;
-};
+namespace {
 
 std::string favouriteTitle(const Database& db, int list) {
     return "Fav " + std::to_string(list) + ":  [" +
@@ -239,7 +233,7 @@ std::vector<std::string> comparisonLines(const DatabaseComparison& diff, const D
         auto newText = [&](TpSlot s) { return transponderText(newDb, s); };
         kindLines(out, diff.transponders, "tp", oldText, newText);
     }
-    RowTexts oldRows(oldDb, decimal), newRows(newDb, decimal);
+    ChannelRowTexts oldRows(oldDb, decimal), newRows(newDb, decimal);
     {
         auto oldText = [&](int c) { return oldRows.row(c); };
         auto newText = [&](int c) { return newRows.row(c); };

@@ -4,6 +4,7 @@
 #include "compare/comparison.h"
 
 #include <QJsonObject>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,26 @@ QJsonObject comparisonJsonObject(const DatabaseComparison& diff);
 // Item texts as the lines show them.
 std::string satelliteText(const Database& db, int k);
 std::string transponderText(const Database& db, TpSlot slot);
+
+// The 15 column texts of a channel's row as the main list shows them (Id, Ca, L, Name,
+// Provider, Transponder, S. ID, A. PID, V. PID, T. PID, Favoris, Satellite, ST, New, Id Tp),
+// UTF-8. The favourite numbers of the database are indexed once, at the first row asked for.
+// A slot not in use has its Id and empty texts.
+class ChannelRowTexts {
+  public:
+    static constexpr int kColumns = 15;
+    ChannelRowTexts(const Database& db, bool decimal);
+    ~ChannelRowTexts();
+    std::vector<std::string> columns(int c);
+    // The columns joined by TABs.
+    std::string row(int c);
+
+  private:
+    const std::string& favourites(int c);
+
+    const Database& db_;
+    bool decimal_;
+    std::unique_ptr<std::vector<std::string>> numbers_; // per slot, built when first needed
+};
 
 } // namespace teshhd

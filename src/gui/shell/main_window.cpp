@@ -9,6 +9,7 @@
 #include "lists/main_panel.h"
 #include "menus/context_menus.h"
 #include "panels/extras_panel.h"
+#include "panels/compare_commands.h"
 #include "panels/new_file_panel.h"
 #include "panels/u2c_panel.h"
 #include "shell/about_box.h"
@@ -117,6 +118,7 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     new ChannelOrder(this, prompter_);
     u2cPanel_ = new U2CPanel(*this, prompter_);
     extrasPanel_ = new ExtrasPanel(*this, prompter_);
+    compare_ = new CompareCommands(this, prompter_);
 
     restoreMenuState();
     refreshDateLine();
@@ -448,6 +450,7 @@ void MainWindow::bringUp() {
     restoreMenuState();
     refreshTitle();
     refreshUndoMenu();
+    compare_->rememberOpened();
 }
 
 bool MainWindow::openFile(const QString& path) {

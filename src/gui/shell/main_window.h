@@ -23,6 +23,7 @@ namespace teshhd::gui {
 
 class AboutBox;
 class CommandRunner;
+class CompareCommands;
 class ContextMenus;
 class ExtrasPanel;
 class ListViews;
@@ -136,6 +137,7 @@ class MainWindow : public QMainWindow {
     QList<QMenu*> dataMenus_;             // shown only while a container is loaded
     std::array<QMenu*, 3> copiedMenus_{}; // Satellite, Transponder, Channel
     ContextMenus* contextMenus_ = nullptr;
+    CompareCommands* compare_ = nullptr;
     QActionGroup* skinGroup_ = nullptr;
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;

@@ -1,0 +1,200 @@
+#include "panels/compare_commands.h"
+
+#include "compare/comparison.h"
+#include "document/file_commands.h"
+#include "lists/channel_list_model.h"
+#include "lists/list_views.h"
+#include "lists/main_panel.h"
+#include "panels/compare_panel.h"
+#include "shell/main_window.h"
+#include "shell/prompter.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTreeView>
+#include <algorithm>
+
+namespace teshhd::gui {
+
+namespace {
+
+const char* const kTitleFile = "Compare with file";
+const char* const kTitleOpened = "Changes since opening";
+
+QString fileName(const Document& doc) {
+    if (doc.isNew) return QStringLiteral("New empty file");
+    return QDir::toNativeSeparators(doc.filePath);
+}
+
+// The row of channel slot `c` in the list the model shows; invalid when none.
+QModelIndex rowOf(const ChannelListModel* model, int c) {
+    for (int g = 0; g < model->rowCount(); ++g) {
+        const QModelIndex group = model->index(g, 0);
+        for (int r = 0; r < model->rowCount(group); ++r) {
+            const QModelIndex row = model->index(r, 0, group);
+            if (model->channelAt(row) == c) return row;
+        }
+    }
+    return {};
+}
+
+// The same channel: in use on both sides with the same service and transponder reference.
+bool sameChannel(const Database& a, const Database& b, int c) {
+    if (!a.isChannelUsed(c) || !b.isChannelUsed(c)) return false;
+    ConstChannel x = a.channel(c), y = b.channel(c);
+    return x.serviceId() == y.serviceId() && x.satId() == y.satId() && x.tpIndex() == y.tpIndex();
+}
+
+} // namespace
+
+CompareCommands::CompareCommands(MainWindow* window, Prompter& prompter)
+    : QObject(window), window_(window), prompter_(prompter),
+      panel_(new ComparePanel(window, prompter, [window](const char* label) {
+          return window->catalogue().text(QString::fromUtf8(label));
+      })) {
+    auto* compareFile = new QAction(QStringLiteral("Compare with file..."), window);
+    compareFile->setObjectName(QStringLiteral("menuCompareFile"));
+    auto* sinceOpening = new QAction(QStringLiteral("Changes since opening"), window);
+    sinceOpening->setObjectName(QStringLiteral("menuCompareOpened"));
+    if (auto* files = window->findChild<QMenu*>(QStringLiteral("menu00"))) {
+        QAction* exit = window->findChild<QAction*>(QStringLiteral("menu1_5"));
+        if (!files->actions().contains(exit)) exit = nullptr;
+        files->insertAction(exit, compareFile);
+        files->insertAction(exit, sinceOpening);
+        files->insertSeparator(exit);
+    }
+    connect(compareFile, &QAction::triggered, this, &CompareCommands::compareWithFile);
+    connect(sinceOpening, &QAction::triggered, this, &CompareCommands::changesSinceOpening);
+    connect(panel_, &ComparePanel::channelActivated, this, &CompareCommands::selectInMainList);
+    connect(panel_, &ComparePanel::refreshRequested, this, [this] { show(shown_); });
+}
+
+void CompareCommands::rememberOpened() {
+    const Document& doc = window_->document();
+    opened_ = doc.db();
+    openedName_ = fileName(doc);
+    // A comparison on screen now speaks of another database: compare again.
+    if (panel_->isVisible()) show(shown_);
+}
+
+bool CompareCommands::loadedOrWarn() {
+    if (window_->document().loaded) return true;
+    prompter_.warning(window_, QStringLiteral("Warning"),
+                      QStringLiteral("No file or data loaded ! Could not compare..."));
+    return false;
+}
+
+void CompareCommands::compareWithFile() {
+    if (!loadedOrWarn()) return;
+    const Document& doc = window_->document();
+    const QFileInfo current(doc.filePath);
+    const QString folder =
+        !doc.isNew && current.isAbsolute() ? current.absolutePath() : window_->folders().home;
+    const QString path = prompter_.openFile(window_, QString::fromUtf8(kTitleFile), folder,
+                                            QStringLiteral("ZCL file (*.zcl)"));
+    if (path.isEmpty()) return;
+    // Opened as the editor opens a file, into a document of its own.
+    Document other;
+    if (std::optional<Refusal> refused = openContainer(other, path)) {
+        // The box the open command shows for a refused file.
+        prompter_.error(window_, window_->catalogue().render(refused->title),
+                        window_->catalogue().render(refused->message));
+        return;
+    }
+    file_ = other.db();
+    filePath_ = QDir::toNativeSeparators(path);
+    show(Source::File);
+}
+
+void CompareCommands::changesSinceOpening() {
+    if (!loadedOrWarn() || !opened_) return;
+    show(Source::Opened);
+}
+
+void CompareCommands::show(Source source) {
+    const Document& doc = window_->document();
+    if (!doc.loaded) return;
+    const Database* old = source == Source::Opened ? (opened_ ? &*opened_ : nullptr)
+                          : source == Source::File ? (file_ ? &*file_ : nullptr)
+                                                   : nullptr;
+    if (!old) return;
+    shown_ = source;
+    auto shown = std::make_unique<ShownComparison>();
+    shown->oldDb = *old;
+    shown->newDb = doc.db();
+    shown->diff = compareDatabases(shown->oldDb, shown->newDb);
+    shown->decimal = doc.view.decimal;
+    if (source == Source::Opened) {
+        shown->title = QString::fromUtf8(kTitleOpened);
+        shown->oldLabel = QStringLiteral("as opened: ") + openedName_;
+        shown->newLabel = QStringLiteral("the open database now");
+    } else {
+        shown->title = QString::fromUtf8(kTitleFile) + QStringLiteral(" - ") + filePath_;
+        shown->oldLabel = QStringLiteral("the file ") + filePath_;
+        shown->newLabel = QStringLiteral("the open database (") + fileName(doc) + QLatin1Char(')');
+    }
+    const QFileInfo current(doc.filePath);
+    shown->folder =
+        !doc.isNew && current.isAbsolute() ? current.absolutePath() : window_->folders().home;
+    panel_->setComparison(std::move(shown));
+    if (!placed_) {
+        // The first time: along the bottom of the screen, so that the upper part of the main
+        // list, where a double-click brings the chosen row, stays in sight.
+        placed_ = true;
+        if (QScreen* screen = window_->screen()) {
+            const QRect area = screen->availableGeometry();
+            const QRect main = window_->frameGeometry();
+            const int width = std::min(1180, area.width());
+            const int height = std::min(560, area.height() / 2);
+            const int x =
+                std::clamp(main.center().x() - width / 2, area.left(), area.right() + 1 - width);
+            panel_->resize(width, height);
+            panel_->move(x, area.bottom() + 1 - height - 24);
+        }
+    }
+    panel_->show();
+    panel_->raise();
+    panel_->activateWindow();
+}
+
+bool CompareCommands::selectInMainList(int c) {
+    Document& doc = window_->document();
+    const ShownComparison* shown = panel_->comparison();
+    const QString id = QStringLiteral("%1").arg(c, 4, 10, QLatin1Char('0'));
+    if (!doc.loaded || !shown || !sameChannel(doc.db(), shown->newDb, c)) {
+        panel_->setStatus(QStringLiteral("Channel %1 is no longer in the open database as it was "
+                                         "compared. Compare again.")
+                              .arg(id));
+        return false;
+    }
+    MainPanel* main = window_->mainPanel();
+    ListViews* views = window_->listViews();
+    main->setModeButton(100);
+    views->sOptionsClick(100);
+    QModelIndex row = rowOf(views->model(), c);
+    if (!row.isValid() && doc.view.page != ChannelPage::All) {
+        // The channel page shown hides it: all channels (the tab rebuilds the list).
+        main->channelPages()->setCurrentIndex(int(ChannelPage::All));
+        row = rowOf(views->model(), c);
+    }
+    if (!row.isValid()) {
+        panel_->setStatus(QStringLiteral("Channel %1 is not in the global list.").arg(id));
+        return false;
+    }
+    QTreeView* list = views->list();
+    list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
+    list->scrollTo(row, QAbstractItemView::PositionAtTop);
+    window_->raise();
+    window_->activateWindow();
+    list->setFocus();
+    panel_->setStatus(QStringLiteral("Channel %1 selected in the main list.").arg(id));
+    return true;
+}
+
+} // namespace teshhd::gui
