@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "document/file_commands.h"
+#include "lists/channel_commands.h"
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
 #include "builder/language_builder_window.h"
@@ -103,6 +104,7 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     runner_->setBusy([this] { return verifyRunning_; });
     runner_->setRefresher([this](Refresh r) { refreshViews(r); });
     runner_->setAfterRun([this] { refreshTitle(); });
+    channelCommands_ = new ChannelCommands(*this);
 
     restoreMenuState();
     refreshDateLine();
@@ -361,6 +363,7 @@ void MainWindow::refreshViews(Refresh r) {
     } else if (has(r, Refresh::MainList)) {
         listViews_->UpdateMainList(modeNumber(doc_.view.displayMode));
     }
+    emit viewsRefreshed(r);
 }
 
 void MainWindow::refreshTitle() {
@@ -378,6 +381,7 @@ void MainWindow::bringUp() {
     listViews_->afterLoad();
     restoreMenuState();
     refreshTitle();
+    emit viewsRefreshed(Refresh::All);
 }
 
 bool MainWindow::openFile(const QString& path) {
@@ -435,6 +439,7 @@ void MainWindow::BtnSaveAsHDClick() {
     refreshTitle();
     // The save ended the bold mark of the channels added since the last save.
     listViews_->UpdateMainList(modeNumber(doc_.view.displayMode));
+    emit viewsRefreshed(Refresh::Favourites);
 }
 
 void MainWindow::BtnOpenInternal() {
