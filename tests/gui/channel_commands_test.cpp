@@ -14,8 +14,11 @@
 #include "support/builder.h"
 #include "widgets/drop_down_panel.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -29,6 +32,7 @@ class ChannelCommandsTest : public QObject {
     void ctrlF3CopiesIntoList3();
     void deleteAllAsksTwice();
     void aListOf500IsNotPassed();
+    void dropsOnAFavouriteView();
     void editorStoresAndSteps();
 };
 
@@ -190,6 +194,33 @@ void ChannelCommandsTest::aListOf500IsNotPassed() {
     QCOMPARE(boxes[0].kind, gui::BoxKind::Warning);
     QVERIFY(boxes[0].text.contains("a favourite list holds at most 500"));
     QVERIFY(!l.w->document().modified());
+}
+
+void ChannelCommandsTest::dropsOnAFavouriteView() {
+    Loaded l;
+    QVERIFY(l.commands);
+    gui::FavouritePage* page = l.commands->favourites();
+    // Rows of the main list dropped before the second row of list 3.
+    l.select(kMainListView, {3, 4});
+    page->dropRows(3, kMainListView, 1, false);
+    QCOMPARE(l.view(3), (std::vector<int>{0, 3, 4, 1}));
+    // Within list 3 the block moves to the top and stays selected.
+    l.select(3, {2, 3});
+    page->dropRows(3, 3, 0, false);
+    QCOMPARE(l.view(3), (std::vector<int>{4, 1, 0, 3}));
+    QCOMPARE(l.sources->selectedRows(3).positions, (std::vector<int>{0, 1}));
+    // A drop event with dragged rows: the model does not read the payload itself, and a drop
+    // whose source is not a channel view changes nothing.
+    QTreeView* target = page->view(3);
+    QMimeData mime;
+    mime.setData(gui::ChannelListModel::kMimeType, "10\n11\n12\n");
+    QDropEvent drop(QPointF(20, 40), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(target->viewport(), &drop);
+    QAbstractItemModel* model = target->model();
+    QVERIFY(!model->dropMimeData(&mime, Qt::CopyAction, 0, 0, model->index(0, 0)));
+    QVERIFY(!model->dropMimeData(&mime, Qt::MoveAction, -1, -1, QModelIndex()));
+    QCOMPARE(l.view(3), (std::vector<int>{4, 1, 0, 3}));
 }
 
 void ChannelCommandsTest::editorStoresAndSteps() {

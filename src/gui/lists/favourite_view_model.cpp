@@ -73,7 +73,8 @@ QVariant FavouriteViewModel::data(const QModelIndex& index, int role) const {
 QVariant FavouriteViewModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o != Qt::Horizontal || section < 0 || section >= kColumns || role != Qt::DisplayRole)
         return {};
-    return section == 0 ? QStringLiteral("Group")
+    // The group column only carries the list's title across the row.
+    return section == 0 ? QString()
                         : QString::fromLatin1(kFavouriteColumnCaptions[size_t(section - 1)]);
 }
 

@@ -31,6 +31,10 @@ class FavouriteViewModel : public QAbstractItemModel {
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                          const QModelIndex& parent) const override;
+    // Drops are the view's: the model never decodes dragged rows itself.
+    bool dropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&) override {
+        return false;
+    }
     Qt::DropActions supportedDragActions() const override {
         return Qt::CopyAction | Qt::MoveAction;
     }

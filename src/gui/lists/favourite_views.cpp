@@ -40,7 +40,7 @@ QString utf8(const std::string& s) {
 
 // Column widths of a favourite view: group, Id, Ca, L, Name, Provider, Transponder, S. ID,
 // A. PID, V. PID, T. PID, Satellite, ST.
-const int kWidths[FavouriteViewModel::kColumns] = {20, 40, 24, 20, 170, 110, 150,
+const int kWidths[FavouriteViewModel::kColumns] = {12, 40, 24, 20, 170, 110, 156,
                                                    46, 46, 46, 46, 110, 30};
 
 // The columns that sorting options enable, in the order of cbTriFav1..4.
@@ -177,8 +177,9 @@ void FavouritePage::build() {
         views_[size_t(n - 1)] = v;
         stack_->addWidget(v);
         sources_.addFavouriteView(n, v, FavouriteViewModel::columnOf(FavName));
-        connect(v, &FavouriteListView::dropped, this,
-                [this, n](QObject* from, int at, bool copy) { drop(n, from, at, copy); });
+        connect(v, &FavouriteListView::dropped, this, [this, n](QObject* from, int at, bool copy) {
+            dropRows(n, sources_.sourceOf(from), at, copy);
+        });
         connect(v->header(), &QHeaderView::sectionClicked, this,
                 [this, n](int section) { headerClicked(n, section); });
     }
@@ -347,9 +348,8 @@ void FavouritePage::validateTitles() {
     efavleft_->closeUp();
 }
 
-void FavouritePage::drop(int target, QObject* from, int at, bool copy) {
-    const int source = sources_.sourceOf(from);
-    if (source == kNoView) return;
+void FavouritePage::dropRows(int target, int source, int at, bool copy) {
+    if (source == kNoView || !isFavouriteView(target)) return;
     const SelectedRows rows = sources_.selectedRows(source, kSelectionLimit);
     if (rows.empty()) return;
     Document& doc = window_.document();

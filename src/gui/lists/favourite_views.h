@@ -75,11 +75,13 @@ class FavouritePage : public QObject {
     void btnApplyOnlyClick();
     void btnApplyRestoreClick();
     bool sortable(int n, FavouriteSort column) const;
+    // A drop on view `target` of the rows selected in view `source` (99 or 1..10), before row
+    // `at`; `copy` while Ctrl is held. The rows land selected in the target.
+    void dropRows(int target, int source, int at, bool copy);
 
   private:
     void build();
     QWidget* buildSorting(QWidget* parent);
-    void drop(int target, QObject* from, int at, bool copy);
     void headerClicked(int n, int section);
     void applySorting(int n);
     void pageShown(int index);

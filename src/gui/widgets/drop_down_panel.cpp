@@ -66,7 +66,7 @@ void DropDownPanel::setTitle(const QString& title) {
 }
 
 void DropDownPanel::addToFooter(QWidget* w) {
-    footerLayout_->insertWidget(0, w);
+    footerLayout_->insertWidget(1, w); // behind the stretch
 }
 
 void DropDownPanel::dropDown() {

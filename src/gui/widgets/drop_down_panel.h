@@ -26,7 +26,7 @@ class DropDownPanel : public QFrame {
     QPushButton* footerButton(int i) const { return footer_.value(i); }
     QString title() const;
     void setTitle(const QString& title);
-    // Adds a widget to the footer, left of its buttons.
+    // Adds a widget to the footer, just left of its buttons.
     void addToFooter(QWidget* w);
 
     // Shows the panel (the list above it shrinks) / hides it.
