@@ -249,6 +249,20 @@ void ChannelCommandsTest::editorStoresAndSteps() {
     QCOMPARE(QString::fromStdString(l.w->document().db().channel(2).servicename()), QString("A2"));
     editor->panel()->footerButton(0)->click();
     QVERIFY(!editor->isOpen());
+
+    // Add: a satellite chosen, the lowest free slot filled once per opening.
+    l.w->listViews()->cbsat_ItemSelected(1); // Astra
+    l.f.trigger("mnuAddChan");
+    QVERIFY(editor->isOpen() && editor->addMode());
+    QVERIFY(!editor->panel()->headerButton(0)->isEnabled());
+    name->setText("Added");
+    auto* validate = l.f.find<QPushButton>("BtnValidChan");
+    validate->click();
+    const Database& db = l.w->document().db();
+    QVERIFY(db.isChannelUsed(6));
+    QCOMPARE(QString::fromStdString(db.channel(6).servicename()), QString("Added"));
+    QCOMPARE(db.channel(6).satId(), 0);
+    QVERIFY(!validate->isEnabled());
 }
 
 QTEST_MAIN(ChannelCommandsTest)

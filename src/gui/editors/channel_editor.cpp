@@ -376,6 +376,7 @@ void ChannelEditor::mnuAddChanClick() {
     elangformat1_->setCurrentIndex(0);
     cbProv_->setCurrentIndex(cbProv_->count() > 0 ? 0 : -1);
     current_ = newSlot_;
+    addSatellite_ = sat;
     filled_ = true;
     lbx1_->setText(QStringLiteral("Satellite  : ") +
                    utf8(text::cp1252ToUtf8(doc.db().satellite(sat).name())));
@@ -421,7 +422,8 @@ void ChannelEditor::BtnValidChanClick() {
     Document& doc = window_.document();
     const ChannelForm f = form();
     if (addMode_) {
-        const int sat = doc.view.satChoice - 1;
+        // The transponder list belongs to the satellite chosen when the panel opened.
+        const int sat = addSatellite_;
         const int tp = ecbTp_->currentIndex();
         int added = -1;
         if (!window_.runner().run(QStringLiteral("Add channel"),

@@ -69,7 +69,8 @@ class ChannelEditor : public QObject {
 
     int current_ = -1;
     int newSlot_ = -1;
-    int source_ = -1; // the view the panel was filled from
+    int addSatellite_ = -1; // the satellite whose transponders the add panel lists
+    int source_ = -1;       // the view the panel was filled from
     bool addMode_ = false;
     bool filled_ = false;
     bool changes_ = false;
