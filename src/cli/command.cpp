@@ -94,6 +94,12 @@ Args Command::parse(const QStringList& argv) const {
                     throw UsageError{
                         QStringLiteral("%1 needs a value (%1 %2)").arg(optName, option->valueName)};
                 value = argv[++i];
+                if (option->valueCount == 2 && !value.contains(QLatin1Char(' '))) {
+                    if (i + 1 >= argv.size())
+                        throw UsageError{QStringLiteral("%1 needs two values (%1 %2)")
+                                             .arg(optName, option->valueName)};
+                    value += QLatin1Char(' ') + argv[++i];
+                }
             }
         } else if (eq >= 0) {
             throw UsageError{QStringLiteral("%1 takes no value").arg(optName)};

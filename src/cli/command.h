@@ -31,6 +31,9 @@ struct OptionSpec {
     QString valueName; // "M"; empty for a switch
     QString help;
     bool repeatable = false;
+    // An option with two values ("--move-to-tp S:T C,...") takes the next two arguments,
+    // joined by a blank (or one argument that holds both, separated by a blank).
+    int valueCount = 1;
     bool takesValue() const { return !valueName.isEmpty(); }
 };
 

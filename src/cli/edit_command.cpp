@@ -27,7 +27,7 @@ class EditCommand : public Command {
     std::vector<OptionSpec> options() const override {
         std::vector<OptionSpec> out;
         for (const EditOp& op : editOps())
-            out.push_back({op.name, op.valueName, op.help, true});
+            out.push_back({op.name, op.valueName, op.help, true, op.valueCount});
         out.push_back({"--undo", "", "undo the previous operation of this call", true});
         out.push_back({"--redo", "", "redo the operation undone last", true});
         return out;

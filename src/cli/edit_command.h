@@ -16,7 +16,8 @@ struct EditOp {
     // Runs the operation on the document. A value naming something that is not there is a
     // UsageError; the editor's refusals come back in the outcome.
     std::function<Outcome(Document& doc, const QString& value)> run;
-    int order = 0; // place in the help
+    int order = 0;      // place in the help
+    int valueCount = 1; // 2: the value is two arguments, joined by a blank
 };
 
 // Registers an operation (one static object per operation, in the file that implements it).

@@ -18,8 +18,8 @@ using namespace teshhd::test;
 namespace {
 
 // Menus offered once a file is loaded, and menus that stay hidden while they hold no command.
-const QStringList kDataMenus = {"menu06", "menu03", "menu04", "menu05"};
-const QStringList kEmptyMenus = {"menu07"};
+const QStringList kDataMenus = {"menu06", "menu07", "menu03", "menu04", "menu05"};
+const QStringList kEmptyMenus = {};
 
 QString containerWithOneChannel(const QString& dir, const QString& name = "test.zcl") {
     Builder b;

@@ -1,5 +1,6 @@
 #include "menus/context_menus.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QEvent>
 #include <QFocusEvent>
@@ -48,7 +49,8 @@ QAction* ContextMenus::add(Popup p, int order, const QString& name, const QStrin
     QAction* before = at == list.end() ? nullptr : at->second;
     menu->insertAction(before, a);
     list.insert(at, {order, a});
-    if (attached_[size_t(p)] && !key.isEmpty()) attached_[size_t(p)]->addAction(a);
+    if (!key.isEmpty())
+        for (QWidget* view : attached_[size_t(p)]) view->addAction(a);
     return a;
 }
 
@@ -73,35 +75,50 @@ void ContextMenus::prepare(Popup p) {
 }
 
 void ContextMenus::attach(Popup p, QWidget* view) {
-    attached_[size_t(p)] = view;
+    attached_[size_t(p)].push_back(view);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     // Shortcuts of the entries work while the view has the focus.
     for (const auto& [order, a] : entries_[size_t(p)])
         if (!a->isSeparator() && !a->shortcut().isEmpty()) view->addAction(a);
     connect(view, &QWidget::customContextMenuRequested, this, [this, p, view](const QPoint& pos) {
         if (!loaded_ || entries_[size_t(p)].empty()) return;
-        popup(p)->popup(view->mapToGlobal(pos));
+        // A scroll area reports the position in its viewport.
+        auto* area = qobject_cast<QAbstractScrollArea*>(view);
+        popup(p)->popup((area ? area->viewport() : view)->mapToGlobal(pos));
     });
     if (p != Popup::Channel) view->installEventFilter(this);
 }
 
 void ContextMenus::copyInto(Popup p) {
     QMenu* to = target(p);
+    // The copies of submenus are menus of their own: they go with the entries.
+    for (QMenu* sub : to->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) sub->deleteLater();
     to->clear();
-    for (const auto& [order, a] : entries_[size_t(p)]) {
-        if (a->isSeparator()) {
-            to->addSeparator();
-            continue;
-        }
-        auto* copy = to->addAction(a->text());
-        copy->setObjectName(a->objectName() + QStringLiteral("_x"));
-        copy->setCheckable(a->isCheckable());
-        copy->setChecked(a->isChecked());
-        const bool hidden = a->data().toInt() == kHiddenTag;
-        copy->setVisible(loaded_ && !hidden && a->isVisible());
-        copy->setEnabled(loaded_ && !hidden && a->isEnabled());
+    for (const auto& [order, a] : entries_[size_t(p)])
+        copyEntry(a, to);
+}
+
+void ContextMenus::copyEntry(QAction* a, QMenu* to) {
+    if (a->isSeparator()) {
+        to->addSeparator();
+        return;
+    }
+    QAction* copy = nullptr;
+    if (QMenu* sub = a->menu()) {
+        QMenu* subCopy = to->addMenu(a->text());
+        copy = subCopy->menuAction();
+        for (QAction* entry : sub->actions())
+            copyEntry(entry, subCopy);
+    } else {
+        copy = to->addAction(a->text());
         connect(copy, &QAction::triggered, a, &QAction::trigger);
     }
+    copy->setObjectName(a->objectName() + QStringLiteral("_x"));
+    copy->setCheckable(a->isCheckable());
+    copy->setChecked(a->isChecked());
+    const bool hidden = a->data().toInt() == kHiddenTag;
+    copy->setVisible(loaded_ && !hidden && a->isVisible());
+    copy->setEnabled(loaded_ && !hidden && a->isEnabled());
 }
 
 void ContextMenus::KeepSubMenu(bool loaded) {
@@ -132,7 +149,8 @@ void ContextMenus::focusLeft(Popup p) {
 
 bool ContextMenus::eventFilter(QObject* watched, QEvent* event) {
     for (size_t i = 0; i < 2; ++i) {
-        if (watched != attached_[i]) continue;
+        const auto& views = attached_[i];
+        if (std::find(views.begin(), views.end(), watched) == views.end()) continue;
         if (event->type() == QEvent::FocusIn) focusEntered(Popup(i));
         if (event->type() == QEvent::FocusOut) {
             // Opening the context menu or the menu bar takes the focus for a moment.

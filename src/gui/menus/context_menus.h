@@ -36,12 +36,13 @@ class ContextMenus : public QObject {
     // current state there.
     void onPrepare(Popup p, std::function<void()> prepare);
 
-    // Shows the context menu of `view` on a right click.
+    // Shows the context menu of `view` on a right click (several views may share a menu).
     void attach(Popup p, QWidget* view);
 
     // KeepSubMenu: copies each context menu into its menu-bar menu (same caption and handler,
     // name + "_x", same check mark, visible and enabled state while a file is loaded; entries
-    // tagged 97 stay hidden). A menu without entries is not offered.
+    // tagged 97 stay hidden; submenus are copied with their entries). A menu without entries
+    // is not offered.
     void KeepSubMenu(bool loaded);
 
     // Focus rules: entering the satellite or transponder list enables its menu, leaving it
@@ -52,6 +53,7 @@ class ContextMenus : public QObject {
   private:
     void prepare(Popup p);
     void copyInto(Popup p);
+    void copyEntry(QAction* a, QMenu* to);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QWidget* window_;
@@ -59,7 +61,7 @@ class ContextMenus : public QObject {
     std::array<QMenu*, 3> targets_{};
     std::array<std::vector<std::pair<int, QAction*>>, 3> entries_; // (order, action)
     std::array<std::vector<std::function<void()>>, 3> preparers_;
-    std::array<QWidget*, 3> attached_{};
+    std::array<std::vector<QWidget*>, 3> attached_; // the views showing each menu
     bool loaded_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "editors/satellite_editor.h"
 #include "editors/transponder_editor.h"
 #include "lists/channel_order.h"
+#include "lists/channel_commands.h"
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
 #include "menus/context_menus.h"
@@ -119,6 +120,7 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     u2cPanel_ = new U2CPanel(*this, prompter_);
     extrasPanel_ = new ExtrasPanel(*this, prompter_);
     compare_ = new CompareCommands(this, prompter_);
+    channelCommands_ = new ChannelCommands(*this);
 
     restoreMenuState();
     refreshDateLine();
@@ -390,6 +392,7 @@ void MainWindow::refreshViews(Refresh r) {
     } else if (has(r, Refresh::MainList)) {
         listViews_->UpdateMainList(modeNumber(doc_.view.displayMode));
     }
+    emit viewsRefreshed(r);
 }
 
 void MainWindow::refreshTitle() {
@@ -451,6 +454,7 @@ void MainWindow::bringUp() {
     refreshTitle();
     refreshUndoMenu();
     compare_->rememberOpened();
+    emit viewsRefreshed(Refresh::All);
 }
 
 bool MainWindow::openFile(const QString& path) {
@@ -513,6 +517,7 @@ bool MainWindow::BtnSaveAsHDClick() {
     remember(path);
     // The save ended the bold mark of the channels added since the last save.
     listViews_->UpdateMainList(modeNumber(doc_.view.displayMode));
+    emit viewsRefreshed(Refresh::Favourites);
     return true;
 }
 

@@ -22,6 +22,7 @@ class QMenu;
 namespace teshhd::gui {
 
 class AboutBox;
+class ChannelCommands;
 class CommandRunner;
 class CompareCommands;
 class ContextMenus;
@@ -65,6 +66,9 @@ class MainWindow : public QMainWindow {
     Document& document() { return doc_; }
     // Runs the commands that change the document.
     CommandRunner& runner() { return *runner_; }
+    Prompter& prompter() const { return prompter_; }
+    // The channel and favourite commands with their views, editor and panels.
+    ChannelCommands* channelCommands() const { return channelCommands_; }
     // The satellite, transponder and channel context menus and their menu-bar copies.
     ContextMenus* contextMenus() const { return contextMenus_; }
     const i18n::Catalogue& catalogue() const { return catalogue_; }
@@ -85,6 +89,10 @@ class MainWindow : public QMainWindow {
 
     bool writeSettings();
     void refreshDateLine();
+
+  signals:
+    // The views named were shown again (after a command, an undo, a load or a save).
+    void viewsRefreshed(teshhd::Refresh r);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -138,6 +146,7 @@ class MainWindow : public QMainWindow {
     std::array<QMenu*, 3> copiedMenus_{}; // Satellite, Transponder, Channel
     ContextMenus* contextMenus_ = nullptr;
     CompareCommands* compare_ = nullptr;
+    ChannelCommands* channelCommands_ = nullptr;
     QActionGroup* skinGroup_ = nullptr;
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;

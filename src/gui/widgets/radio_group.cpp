@@ -46,4 +46,11 @@ void RadioGroup::setItemIndex(int index) {
     if (QAbstractButton* b = group_.button(index)) b->setChecked(true);
 }
 
+void RadioGroup::clearSelection() {
+    // An exclusive group keeps one button checked; it lets go only while not exclusive.
+    group_.setExclusive(false);
+    for (QAbstractButton* b : group_.buttons()) b->setChecked(false);
+    group_.setExclusive(true);
+}
+
 } // namespace teshhd::gui

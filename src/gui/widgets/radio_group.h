@@ -19,6 +19,8 @@ class RadioGroup : public QGroupBox {
     void setItems(const QStringList& items);
     int itemIndex() const { return group_.checkedId(); }
     void setItemIndex(int index);
+    // No item selected (itemIndex() -1).
+    void clearSelection();
 
   signals:
     // A different item became selected (by the user or by setItemIndex).

@@ -1,0 +1,435 @@
+#include "lists/channel_commands.h"
+
+#include "base/cp1252.h"
+#include "editing/channel_list_ops.h"
+#include "editing/favourite_edits.h"
+#include "editors/channel_editor.h"
+#include "lists/channel_list_model.h"
+#include "lists/favourite_views.h"
+#include "lists/list_views.h"
+#include "lists/main_panel.h"
+#include "lists/selection.h"
+#include "menus/context_menus.h"
+#include "panels/move_channels_panel.h"
+#include "panels/provider_panel.h"
+#include "shell/command_runner.h"
+#include "shell/main_window.h"
+#include "shell/panel_host.h"
+#include "shell/prompter.h"
+#include "views/transponder_picker.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTreeView>
+
+namespace teshhd::gui {
+
+namespace {
+
+QString utf8(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// "The item <name> is ready to be <what>" for one row, "Warning ! <n> items are ready to be
+// <what>" for several.
+QString itemsReady(const SelectedRows& rows, const QString& what) {
+    if (rows.selection.channels.size() == 1)
+        return QStringLiteral("The item ") + rows.names.value(0) +
+               QStringLiteral(" is ready to be ") + what;
+    return QStringLiteral("Warning ! %1 items are ready to be ")
+               .arg(rows.selection.channels.size()) +
+           what;
+}
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+ChannelCommands::ChannelCommands(MainWindow& window) : QObject(&window), window_(window) {
+    ListViews* views = window_.listViews();
+    sources_ = new SourceViews(views->list(), ChannelListModel::ChannelRole,
+                               ChannelListModel::columnOf(ColName), this);
+    favourites_ = new FavouritePage(window_, *sources_, this);
+    editor_ = new ChannelEditor(window_, *sources_, window_.mainPanel()->listArea(),
+                                [this](const char* name) { return caption(name); });
+    move_ = new MoveChannelsPanel(&window_);
+    provider_ = new ProviderPanel(&window_);
+    connect(move_, &MoveChannelsPanel::okClicked, this, &ChannelCommands::btnValidMove2Click);
+    connect(move_, &MoveChannelsPanel::cancelClicked, this,
+            [this] { window_.panelHost()->closeInCommon(move_); });
+    connect(provider_, &ProviderPanel::okClicked, this, &ChannelCommands::BtnValidProvClick);
+    connect(provider_, &ProviderPanel::cancelClicked, this,
+            [this] { window_.panelHost()->closeInCommon(provider_); });
+    addEntries();
+    connectViews();
+    connect(&window_, &MainWindow::viewsRefreshed, this, &ChannelCommands::refreshed);
+}
+
+QString ChannelCommands::text(const char* label) const {
+    return window_.catalogue().text(QString::fromLatin1(label));
+}
+
+QString ChannelCommands::caption(const char* name) const {
+    if (auto* a = window_.findChild<QAction*>(QString::fromLatin1(name))) {
+        QString t = a->text();
+        return t.remove(QLatin1Char('&'));
+    }
+    return text(name);
+}
+
+void ChannelCommands::addEntries() {
+    ContextMenus* menus = window_.contextMenus();
+    const Popup chan = Popup::Channel;
+    auto entry = [&](int order, const char* name, const char* caption, auto handler) {
+        return menus->add(chan, order, QString::fromLatin1(name), QString::fromLatin1(caption),
+                          handler);
+    };
+    entry(100, "mnuEditChan", "Edit Selected Channel", [this] { editor_->mnuEditChanClick(); });
+    entry(110, "mnuAddChan", "Add new Channel", [this] { editor_->mnuAddChanClick(); });
+    menus->addSeparator(chan, 199);
+    entry(200, "mnuDelChan", "Delete selected channel(s)", [this] { mnuDelChanClick(); });
+    entry(210, "mnuLock", "Lock selected channel(s)", [this] { mnuLockClick(true); });
+    entry(220, "mnuUnLock", "Unlock selected channel(s)", [this] { mnuLockClick(false); });
+    mnuMove2_ = entry(230, "mnuMove2", "Move the channel to another transponder",
+                      [this] { mnuMove2Click(); });
+    mnuProv_ = entry(240, "mnuProv", "Change name of provider", [this] { mnuProvClick(); });
+    menus->addSeparator(chan, 299);
+
+    // The three submenus of the favourite lists.
+    struct Sub {
+        int order;
+        const char* name;
+        const char* caption;
+        const char* prefix;
+        Qt::KeyboardModifiers keys;
+        QAction** parent;
+        std::array<QAction*, 10>* items;
+        void (ChannelCommands::*run)(int);
+    };
+    const Sub subs[] = {
+        {300, "mnuCopy", "Copy Channel(s) to", "cpyfav", Qt::ControlModifier, &mnuCopy_, &cpyfav_,
+         &ChannelCommands::copyTo},
+        {310, "mnuMove", "Move Channel(s) to", "movfav", Qt::ShiftModifier, &mnuMove_, &movfav_,
+         &ChannelCommands::moveTo},
+        {320, "mnuSwap", "Swap Favourite List with", "swpfav",
+         Qt::ControlModifier | Qt::ShiftModifier, &mnuSwap_, &swpfav_, &ChannelCommands::swapWith},
+    };
+    for (const Sub& s : subs) {
+        QAction* parent = entry(s.order, s.name, s.caption, [] {});
+        auto* sub = new QMenu(menus->popup(chan));
+        sub->setObjectName(QString::fromLatin1(s.name) + QStringLiteral("Menu"));
+        parent->setMenu(sub);
+        *s.parent = parent;
+        for (int n = 1; n <= 10; ++n) {
+            QAction* a = sub->addAction(QStringLiteral("Favourite %1").arg(n));
+            a->setObjectName(QString::fromLatin1(s.prefix) + QString::number(n));
+            a->setProperty("tag", n);
+            // Shown in the menu; the channel views act on the keys themselves.
+            a->setShortcut(QKeyCombination(s.keys, Qt::Key(Qt::Key_F1 + n - 1)));
+            a->setShortcutContext(Qt::WidgetShortcut);
+            const auto run = s.run;
+            connect(a, &QAction::triggered, this, [this, run, n] { (this->*run)(n); });
+            (*s.items)[size_t(n - 1)] = a;
+        }
+    }
+    menus->addSeparator(chan, 399);
+    menus->onPrepare(chan, [this] { prepareChannelMenu(); });
+
+    deleteAll_ = menus->add(Popup::Satellite, 300, QStringLiteral("mnuDeleteAll"),
+                            QStringLiteral("Delete all Channels"), [this] { mnuDeleteAllClick(); });
+    menus->onPrepare(Popup::Satellite, [this] {
+        deleteAll_->setEnabled(window_.document().loaded);
+        const QListWidgetItem* row = window_.listViews()->satelliteList()->currentItem();
+        deleteAll_->setText(text("opd3_0") + QLatin1Char(' ') + (row ? row->text() : QString()));
+    });
+}
+
+void ChannelCommands::connectViews() {
+    QTreeView* main = window_.listViews()->list();
+    std::vector<QTreeView*> views{main};
+    for (int n = 1; n <= 10; ++n)
+        views.push_back(favourites_->view(n));
+    for (QTreeView* v : views) {
+        v->installEventFilter(this);
+        if (v != main) window_.contextMenus()->attach(Popup::Channel, v);
+        connect(v, &QAbstractItemView::doubleClicked, this, [this, v](const QModelIndex& i) {
+            if (!i.parent().isValid()) return; // a group heading
+            sources_->setSource(sources_->sourceOf(v));
+            editor_->mnuEditChanClick();
+        });
+    }
+}
+
+bool ChannelCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int source = sources_->sourceOf(watched);
+        if (source != kNoView && keyPressed(source, static_cast<QKeyEvent*>(event))) return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool ChannelCommands::keyPressed(int source, QKeyEvent* e) {
+    if (!window_.document().loaded) return false;
+    sources_->setSource(source);
+    const Qt::KeyboardModifiers mods =
+        e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    const int key = e->key();
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F10) {
+        const int n = key - Qt::Key_F1 + 1;
+        if (mods == Qt::ControlModifier) {
+            if (copyEnabled(n)) copyTo(n);
+            return true;
+        }
+        if (mods == Qt::ShiftModifier) {
+            if (moveEnabled(n)) moveTo(n);
+            return true;
+        }
+        if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+            if (swapEnabled(n)) swapWith(n);
+            return true;
+        }
+        return false;
+    }
+    if (mods != Qt::NoModifier && !(mods == Qt::KeypadModifier)) return false;
+    switch (key) {
+    case Qt::Key_Delete:
+        mnuDelChanClick();
+        return true;
+    case Qt::Key_Insert:
+        editor_->mnuAddChanClick();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        editor_->showAgain();
+        return true;
+    default:
+        break;
+    }
+    // Keys 1..9 and 0 in a favourite view show list 1..10.
+    if (isFavouriteView(source) && key >= Qt::Key_0 && key <= Qt::Key_9) {
+        favourites_->showList(key == Qt::Key_0 ? 10 : key - Qt::Key_0);
+        return true;
+    }
+    return false;
+}
+
+bool ChannelCommands::copyEnabled(int n) const {
+    const int s = sources_->source();
+    return !(s == kMainListView &&
+             window_.document().view.displayMode == DisplayMode::ByFavourites) &&
+           n != s;
+}
+
+bool ChannelCommands::moveEnabled(int n) const {
+    const int s = sources_->source();
+    return s != kMainListView && n != s;
+}
+
+bool ChannelCommands::swapEnabled(int n) const {
+    return moveEnabled(n);
+}
+
+void ChannelCommands::prepareChannelMenu() {
+    const Document& doc = window_.document();
+    const int s = sources_->source();
+    const bool main = s == kMainListView;
+    mnuCopy_->setEnabled(!(main && doc.view.displayMode == DisplayMode::ByFavourites));
+    mnuMove_->setEnabled(!main);
+    mnuSwap_->setEnabled(!main);
+    mnuMove2_->setEnabled(main && doc.view.satChoice > 0);
+    mnuProv_->setEnabled(main && doc.view.displayMode == DisplayMode::ByProvider);
+    if (!doc.loaded) return;
+    for (int n = 1; n <= 10; ++n) {
+        const QString title = utf8(favouriteCaption(doc.favViews()[size_t(n - 1)], n));
+        for (QAction* a :
+             {cpyfav_[size_t(n - 1)], movfav_[size_t(n - 1)], swpfav_[size_t(n - 1)]}) {
+            a->setText(title);
+            a->setEnabled(n != s);
+        }
+    }
+    if (isFavouriteView(s))
+        mnuSwap_->setText(QStringLiteral("Swap '") +
+                          utf8(favouriteCaption(doc.favViews()[size_t(s - 1)], s)) +
+                          QStringLiteral("' with..."));
+    else
+        mnuSwap_->setText(text("mnuSwap"));
+}
+
+bool ChannelCommands::tellCut(int taken, int total) {
+    if (total <= taken) return false;
+    window_.prompter().information(&window_, QStringLiteral("Information"),
+                                   window_.catalogue().render(cutNote(taken, size_t(total))));
+    return true;
+}
+
+bool ChannelCommands::confirm(const QString& question) {
+    return window_.prompter().question(&window_, BoxKind::Warning, QStringLiteral("Warning"),
+                                       question) == Answer::Yes;
+}
+
+void ChannelCommands::mnuDelChanClick() {
+    const int source = sources_->source();
+    const SelectedRows rows = sources_->sourceRows();
+    if (rows.empty()) return;
+    tellCut(int(rows.selection.channels.size()), rows.total);
+    const QString question =
+        itemsReady(rows, QStringLiteral("deleted")) +
+        (source == kMainListView ? QStringLiteral("\n FROM THE GLOBAL LIST.")
+                                 : QStringLiteral("\n ONLY FROM THE FAVOURITE LIST.")) +
+        kCrLf + QStringLiteral(" Do you wish to continue?") + kCrLf + kCrLf;
+    if (!confirm(question)) {
+        sources_->clearSelection(source);
+        return;
+    }
+    sources_->clearSelection(source);
+    Document& doc = window_.document();
+    window_.runner().run(QStringLiteral("Delete channels"),
+                         [&](EditScope&) { return deleteChannels(doc, rows.selection); });
+}
+
+void ChannelCommands::mnuLockClick(bool lock) {
+    const int source = sources_->source();
+    const SelectedRows rows = sources_->sourceRows();
+    if (rows.empty()) return;
+    tellCut(int(rows.selection.channels.size()), rows.total);
+    QString question;
+    if (lock) {
+        question =
+            itemsReady(rows, QStringLiteral("locked")) + kCrLf + text("opd0_5") + kCrLf + kCrLf;
+    } else {
+        question = itemsReady(rows, QStringLiteral("unlocked")) +
+                   (source == kMainListView ? QStringLiteral("\n from the global list.")
+                                            : QStringLiteral("\n from the favourite list.")) +
+                   kCrLf + QStringLiteral(" Do you wish to continue?") + kCrLf + kCrLf;
+    }
+    const bool yes = confirm(question);
+    sources_->clearSelection(source);
+    if (!yes) return;
+    Document& doc = window_.document();
+    window_.runner().run(lock ? QStringLiteral("Lock channels") : QStringLiteral("Unlock channels"),
+                         [&](EditScope&) { return lockChannels(doc, rows.selection, lock); });
+}
+
+void ChannelCommands::mnuMove2Click() {
+    const Document& doc = window_.document();
+    if (!doc.loaded) return;
+    move_->fill(buildTransponderPicker(doc.db(), doc.view.satChoice));
+    PanelHost* host = window_.panelHost();
+    host->setWindowTitle(QStringLiteral("Move channel(s) to ..."));
+    host->showInCommon(move_);
+}
+
+void ChannelCommands::btnValidMove2Click() {
+    PanelHost* host = window_.panelHost();
+    // Only rows of the main list are moved.
+    if (sources_->source() != kMainListView) return;
+    const SelectedRows rows = sources_->selectedRows(kMainListView);
+    if (rows.empty()) {
+        host->closeInCommon(move_);
+        return;
+    }
+    const int target = move_->target();
+    tellCut(int(rows.selection.channels.size()), rows.total);
+    const QString question = itemsReady(rows, QStringLiteral("moved to another transponder.")) +
+                             kCrLf + text("opd0_5") + kCrLf + kCrLf;
+    if (!confirm(question)) {
+        sources_->clearSelection(kMainListView);
+        host->closeInCommon(move_);
+        return;
+    }
+    host->closeInCommon(move_);
+    Document& doc = window_.document();
+    const int sat = doc.view.satChoice - 1;
+    window_.runner().run(QStringLiteral("Move channels to another transponder"), [&](EditScope&) {
+        return moveChannelsToTransponder(doc, sat, target, rows.selection.channels);
+    });
+}
+
+void ChannelCommands::mnuProvClick() {
+    const Document& doc = window_.document();
+    const SelectedRows rows = sources_->sourceRows();
+    int c = -1;
+    for (int slot : rows.selection.channels)
+        if (doc.db().isChannelUsed(slot)) {
+            c = slot;
+            break;
+        }
+    if (c < 0) return;
+    PanelHost* host = window_.panelHost();
+    host->setWindowTitle(text("opd3_9"));
+    provider_->start(utf8(text::cp1252ToUtf8(doc.db().channel(c).provider())));
+    host->showInCommon(provider_);
+    provider_->newName()->setFocus();
+}
+
+void ChannelCommands::BtnValidProvClick() {
+    const std::string oldName = text::utf8ToCp1252(provider_->oldName()->text().toStdString());
+    const std::string newName = text::utf8ToCp1252(provider_->newName()->text().toStdString());
+    window_.panelHost()->closeInCommon(provider_);
+    if (provider_->newName()->text().isEmpty()) return;
+    Document& doc = window_.document();
+    window_.runner().run(QStringLiteral("Change name of provider"),
+                         [&](EditScope&) { return renameProvider(doc, oldName, newName); });
+}
+
+void ChannelCommands::copyTo(int n) {
+    const int source = sources_->source();
+    const SelectedRows rows = sources_->sourceRows();
+    if (rows.empty()) return;
+    tellCut(int(rows.selection.channels.size()), rows.total);
+    sources_->clearSelection(source);
+    Document& doc = window_.document();
+    window_.runner().run(QStringLiteral("Copy channels to a favourite list"),
+                         [&](EditScope&) { return copyToFavourite(doc, rows.selection, n); });
+}
+
+void ChannelCommands::moveTo(int n) {
+    const int source = sources_->source();
+    const SelectedRows rows = sources_->sourceRows();
+    if (rows.empty()) return;
+    tellCut(int(rows.selection.channels.size()), rows.total);
+    sources_->clearSelection(source);
+    Document& doc = window_.document();
+    window_.runner().run(QStringLiteral("Move channels to a favourite list"),
+                         [&](EditScope&) { return moveToFavourite(doc, rows.selection, n); });
+}
+
+void ChannelCommands::swapWith(int n) {
+    const int shown = sources_->source();
+    if (!isFavouriteView(shown)) return;
+    Document& doc = window_.document();
+    window_.runner().run(QStringLiteral("Swap favourite lists"),
+                         [&](EditScope&) { return swapFavourites(doc, shown, n); });
+}
+
+void ChannelCommands::mnuDeleteAllClick() {
+    Document& doc = window_.document();
+    if (!doc.loaded) return;
+    const int choice = doc.view.satChoice;
+    const QListWidgetItem* row = window_.listViews()->satelliteList()->currentItem();
+    const QString target =
+        (choice > 0 && row ? row->text() : QLatin1Char(' ') + text("opd3_1")).toUpper();
+    const QString rest = QStringLiteral("\n") + target + QStringLiteral(": ") + text("opd3_2") +
+                         QStringLiteral("\n") + text("opd0_5") + QStringLiteral("\n \n");
+    if (!confirm(text("opd1_10") + rest) || !confirm(text("opd1_11") + rest)) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool done = window_.runner().run(QStringLiteral("Delete all channels"), [&](EditScope&) {
+        return deleteAllChannels(doc, choice);
+    });
+    QApplication::restoreOverrideCursor();
+    if (!done || doc.view.displayMode != DisplayMode::Global) return;
+    // The global list of all satellites, its button down.
+    window_.mainPanel()->setModeButton(100);
+    if (auto* a = window_.findChild<QAction*>(QStringLiteral("usort0"))) a->setChecked(true);
+}
+
+void ChannelCommands::refreshed(Refresh r) {
+    if (r == Refresh::All) editor_->closeQuietly();
+    if (has(r, Refresh::Favourites)) favourites_->refresh();
+}
+
+} // namespace teshhd::gui
