@@ -39,10 +39,14 @@ struct PassHooks {
     void report(long done, long total) const {
         if (progress) progress(done, total);
     }
+    // Qt defines "emit" as a macro; these two compile after Qt's headers too.
+#pragma push_macro("emit")
+#undef emit
     void emit(Finding f) const {
         if (finding) finding(f);
     }
     void log(Message m, RecordRef r = {}) const { emit(Finding{FindingKind::Log, std::move(m), r}); }
+#pragma pop_macro("emit")
     bool cancelRequested() const { return cancelled && cancelled(); }
 };
 
