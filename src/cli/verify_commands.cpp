@@ -72,8 +72,9 @@ class DedupeCommand : public Command {
     QString synopsis() const override { return QStringLiteral("IN OUT --sat S"); }
     QString summary() const override {
         return QStringLiteral(
-            "\"Delete duplicate chanells from this satellite\" for satellite choice S (k+1 =\n"
-            "slot k): prints the log and saves the result to OUT.");
+            "Removes the duplicate channels of one satellite: prints the log, saves to OUT.\n"
+            "\"Delete duplicate chanells from this satellite\" with satellite choice S (k+1 =\n"
+            "slot k).");
     }
     std::vector<OptionSpec> options() const override {
         return {{"--sat", "S", "the satellite choice: k+1 for slot k"}};
