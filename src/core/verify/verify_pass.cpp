@@ -94,12 +94,13 @@ std::vector<int> logDuplicates(const Database& db, const std::vector<DuplicateEv
                                const VerifyHooks& hooks) {
     const std::string total = num(kMaxChannels);
     const int top = int(std::min<uint32_t>(db.channelCount(), kMaxChannels - 1));
-    hooks.setStatus(Message("Pre-Scan %d/%s", {num(top), total}));
+    // The bar first, so that the label's first repaint shows both.
     hooks.pass.report(top, kMaxChannels);
+    hooks.setStatus(Message("Pre-Scan %d/%s", {num(top), total}));
     std::vector<int> victims;
     for (const DuplicateEvent& ev : events) {
-        if (hooks.status) hooks.setStatus(Message("Pre-Scan %d/%s", {num(ev.s), total}));
         hooks.pass.report(ev.s, kMaxChannels);
+        if (hooks.status) hooks.setStatus(Message("Pre-Scan %d/%s", {num(ev.s), total}));
         if (ev.partnerFavourite) {
             const ConstChannel s = db.channel(ev.s);
             log(hooks,
@@ -118,8 +119,8 @@ std::vector<int> logDuplicates(const Database& db, const std::vector<DuplicateEv
                      duplicateTransponderText(db, ev.victim)}),
             channelRef(db, ev.victim));
     }
-    hooks.setStatus(Message("Pre-Scan %d/%s", {num(0), total}));
     hooks.pass.report(0, kMaxChannels);
+    hooks.setStatus(Message("Pre-Scan %d/%s", {num(0), total}));
     return victims;
 }
 
@@ -247,10 +248,10 @@ Packing checkAndPack(Database& db, const VerifyOptions& o, const VerifyHooks& ho
                 continue;
             }
             ++handled;
+            hooks.pass.report(std::min<long>(handled, long(count)), long(count));
             if (hooks.status)
                 hooks.setStatus(Message("Scan channel %d/%d",
                                         {num(c), num(count + uint32_t(sum.emptyRecords))}));
-            hooks.pass.report(std::min<long>(handled, long(count)), long(count));
             if (const char* line = failedCheck(db, k, c, o, sum)) {
                 log(hooks, Message(line, {num(++sum.deletions), utf8(db.channel(c).servicename())}),
                     channelRef(db, c));

@@ -29,6 +29,7 @@ class MainPanel;
 class NewFilePanel;
 class PanelHost;
 class Prompter;
+class VerifyPanel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -66,6 +67,7 @@ class MainWindow : public QMainWindow {
     int skin() const { return skin_; }
     PanelHost* panelHost() const { return host_; }
     NewFilePanel* newFilePanel() const { return newPanel_; }
+    VerifyPanel* verifyPanel() const { return verifyPanel_; }
     MainPanel* mainPanel() const { return mainPanel_; }
     ListViews* listViews() const { return listViews_; }
     QLabel* dateLine() const { return lbFX_; }
@@ -118,6 +120,7 @@ class MainWindow : public QMainWindow {
     MainPanel* mainPanel_ = nullptr;
     PanelHost* host_ = nullptr;
     NewFilePanel* newPanel_ = nullptr;
+    VerifyPanel* verifyPanel_ = nullptr;
     ListViews* listViews_ = nullptr;
     AboutBox* about_ = nullptr;
     QList<QMenu*> dataMenus_;             // shown only while a container is loaded
