@@ -465,7 +465,8 @@ TEST(DuplicatesOfOneSatellite, RemovesItsDuplicatesOnly) {
     b.addChannel(0, 0, spec("A"), 0);
     b.addChannel(1, 0, spec("A"), 1);
     b.addChannel(1, 0, spec("A"), 2);
-    b.addChannel(0, 0, spec("A"), 4); // a gap at 3
+    b.addChannel(0, 0, spec("A"), 4);    // a gap at 3
+    b.addChannel(0, 0, spec("B", 9), 6); // and at 5
     b.setFavourites(0, {1, 0});
     Document doc;
     test::open(doc, b);
@@ -485,10 +486,11 @@ TEST(DuplicatesOfOneSatellite, RemovesItsDuplicatesOnly) {
     const Database& db = doc.db();
     EXPECT_FALSE(db.channel(4).inUse());
     EXPECT_TRUE(db.channel(0).inUse() && db.channel(1).inUse() && db.channel(2).inUse());
-    EXPECT_EQ(db.channelCount(), 3u);
+    EXPECT_EQ(db.channel(6).servicename(), "B"); // not packed
+    EXPECT_EQ(db.channelCount(), 4u);
     EXPECT_EQ(entries(db.favourite(0)), (std::vector<int>{1, 0}));
     EXPECT_EQ(doc.favViews()[0].rows, (std::vector<int>{1, 0}));
-    EXPECT_EQ(entries(db.tvList()), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(entries(db.tvList()), (std::vector<int>{0, 1, 2, 6}));
     EXPECT_EQ(db.block(0).tpCount(), 2u);
 
     // A second run finds nothing and still reports it.
