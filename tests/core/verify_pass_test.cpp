@@ -367,9 +367,10 @@ TEST(VerifyPass, TransponderChecks) {
     }
 }
 
-// With cbv5 off a channel on an unused transponder survives the checks, but the clean-up
-// removes that transponder: the channel goes with it instead of pointing at the transponder
-// that moves into the slot. The others follow their transponders; tpOrder stays whole.
+// With cbv5 off a channel on an unused transponder would survive the checks, but the
+// clean-up removes that transponder: the channel is deleted before the packing instead of
+// ending up on the transponder that moves into the slot. The others follow their
+// transponders; the table stays packed and tpOrder whole.
 TEST(VerifyPass, ChannelsNeverPointAtTheTransponderMovingIntoTheirSlot) {
     Builder b;
     b.addSatellite("Astra");
@@ -386,23 +387,52 @@ TEST(VerifyPass, ChannelsNeverPointAtTheTransponderMovingIntoTheirSlot) {
     o.set(5, false);
     Document doc;
     test::open(doc, b);
-    const PassLog log = optimize(doc, o);
+    VerifySummary summary;
+    const PassLog log = optimize(doc, o, &summary);
 
     const Database& db = doc.db();
-    EXPECT_EQ(names(db), (std::vector<std::string>{"On 2", "On 3"}));
+    EXPECT_EQ(linesStartingWith(log, "[0001: Delete]"),
+              std::vector<std::string>{"[0001: Delete] Transponder unused: [On unused]"});
+    EXPECT_EQ(summary.badRecords, 1);
+    EXPECT_TRUE(log.has("[1 : Delete] Transponder 10800-H-22000 5/6 (N)"));
+    EXPECT_EQ(db.channel(0).servicename(), "On 2");
+    EXPECT_EQ(db.channel(1).servicename(), "On 3");
+    EXPECT_EQ(db.channelCount(), 2u);
     EXPECT_EQ(db.block(0).tpCount(), 3u);
-    std::vector<uint32_t> mhz;
-    db.scanChannels([&](int c) {
-        mhz.push_back(db.transponder(0, db.channel(c).tpIndex()).frequency() / 1000);
-    });
-    EXPECT_EQ(mhz, (std::vector<uint32_t>{10900, 11000}));
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(db.transponder(0, db.channel(c).tpIndex()).frequency(), 10900000u + 100000u * c);
     EXPECT_EQ(std::vector<int>({db.block(0).order(0), db.block(0).order(1), db.block(0).order(2)}),
               (std::vector<int>{2, 1, 0}));
-    // The channel left with its transponder; the slot it was packed into stays free.
-    EXPECT_FALSE(db.channel(0).inUse());
-    EXPECT_EQ(entries(db.favourite(0)), (std::vector<int>{1}));
-    EXPECT_TRUE(log.has("[1 : Delete] Transponder 10800-H-22000 5/6 (N)"));
-    EXPECT_TRUE(log.has("Global List after :  2"));
+    EXPECT_EQ(entries(db.favourite(0)), (std::vector<int>{0}));
+}
+
+// The channels of an inactive satellite vanish with the packing; only its line says so.
+TEST(VerifyPass, ChannelsOfAnInactiveSatelliteVanish) {
+    Builder b;
+    b.addSatellite("Dead");
+    b.addTransponder(0);
+    b.addChannel(0, 0, spec("A", 1));
+    b.addChannel(0, 0, spec(".", 2));
+    b.db.satellite(0).setDbStaus(0);
+    b.setFavourites(2, {0, 1});
+    Document doc;
+    test::open(doc, b);
+    const PassLog log = optimize(doc);
+    const std::vector<std::string> expected = {
+        " ",
+        " ",
+        "Starting analysis and optimization elements of Dead",
+        "Inactif satellite (Dead) ",
+        "Analysis of Dead satellite, complete.",
+        " ",
+        "Starting analysis transponders of Dead",
+    };
+    EXPECT_EQ(std::vector<std::string>(log.lines.begin(), log.lines.begin() + 7), expected);
+    EXPECT_TRUE(log.has("0  bad records deleted"));
+    EXPECT_TRUE(log.has("10000 blank records cleaned."));
+    EXPECT_EQ(doc.db().channelCount(), 0u);
+    EXPECT_FALSE(doc.db().channel(0).inUse());
+    EXPECT_TRUE(entries(doc.db().favourite(2)).empty());
 }
 
 // Without cbv7 the scan writes nothing, not even its blank line.

@@ -184,6 +184,11 @@ const char* failedCheck(Database& db, int k, int c, const VerifyOptions& o, Veri
         ++sum.nonameChannels;
         return "[%04d: Delete] channel [%s]";
     }
+    // The clean-up removes every transponder slot below tpCount whose isUsed is 0. A channel
+    // that survived the checks on such a slot (cbv5 off) would end up on the transponder that
+    // moves into it; it goes here, before the packing, with check 5's line.
+    if (inBlock && t < db.tpLimit(k) && db.transponder(k, t).isUsed() == 0)
+        return bad("[%04d: Delete] Transponder unused: [%s]");
     return nullptr;
 }
 
@@ -291,7 +296,7 @@ void rewriteTable(Database& db, const std::vector<int>& order) {
         std::memcpy(&copy[i * kChRecordSize], db.channel(order[i]).data(), kChRecordSize);
     // The records lie one after another in the channel section.
     uint8_t* table = db.channel(0).data();
-    std::memcpy(table, copy.data(), copy.size());
+    if (!copy.empty()) std::memcpy(table, copy.data(), copy.size());
     std::memset(table + copy.size(), 0, size_t(kMaxChannels) * kChRecordSize - copy.size());
     db.setChannelCount(uint32_t(order.size()));
 }

@@ -46,18 +46,20 @@ struct VerifyTarget {
 };
 
 // The optimise-and-verify pass (VerifyIntegrity with both flags set): favourite views
-// written back; duplicate scan (cbv7); the checks per satellite slot 0..satCount-1 and the
-// packing of the survivors in satellite order; favourite references renumbered; the table
-// rewritten; GoDelBadTp; favourite views rebuilt, the silent rebuild, write-back and
-// rebuild of the views again; the summary. When an exception ends it, the favourite views
-// are still rebuilt from the lists before it passes on.
+// written back; duplicate scan (cbv7); the checks per satellite slot 0..satCount-1 (and,
+// whatever the options, a channel on a transponder the clean-up will remove is deleted with
+// check 5's line) and the packing of the survivors in satellite order; favourite references
+// renumbered; the table rewritten; GoDelBadTp; favourite views rebuilt, the silent rebuild,
+// write-back and rebuild of the views again; the summary. When an exception ends it, the favourite
+// views are still rebuilt from the lists before it passes on.
 VerifySummary verifyPass(VerifyTarget target, const VerifyOptions& options,
                          const VerifyHooks& hooks = {}, DuplicateFinder finder = findDuplicates);
 
 // The transponder clean-up: every satellite slot 0..satCount-1 loses its transponder slots
-// below tpCount whose isUsed is 0, through the transponder removal routine (channels on such
-// a transponder go with it, so none ends up on the transponder that moves into its slot).
-// Logs its lines and returns the number of transponders removed.
+// below tpCount whose isUsed is 0, through the transponder removal routine. A channel still
+// tuned to such a slot goes with it, so that none ends up on the transponder that moves into
+// the slot (the pass has already deleted those of the satellites it checked). Logs its lines
+// and returns the number of transponders removed.
 int GoDelBadTp(Database& db, const VerifyHooks& hooks = {});
 
 // The duplicates of one satellite slot: the duplicate scan restricted to its channels, each

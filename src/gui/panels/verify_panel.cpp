@@ -299,7 +299,7 @@ VerifyHooks VerifyPanel::hooks() {
 // Shows the progress and the new log lines, and lets the window handle what is pending.
 void VerifyPanel::paint(bool now) {
     if (!now && sincePaint_.isValid() && sincePaint_.elapsed() < kPaintIntervalMs) return;
-    sincePaint_.restart();
+    sincePaint_.start();
     lbVerify_->setText(status_);
     pb5_->setRange(0, int(std::max(progressMax_, 1L)));
     pb5_->setValue(int(std::clamp(progressValue_, 0L, std::max(progressMax_, 1L))));
