@@ -284,10 +284,10 @@ VerifyHooks VerifyPanel::hooks() {
         pending_ << line;
         paint(false);
     };
+    // The pass moves the bar just before it sets the label, which repaints both.
     h.pass.progress = [this](long done, long total) {
         progressValue_ = done;
         progressMax_ = total;
-        paint(false);
     };
     h.status = [this](const Message& m) {
         status_ = window_->catalogue().render(m);
