@@ -13,6 +13,7 @@
 #include "panels/compare_commands.h"
 #include "panels/new_file_panel.h"
 #include "panels/u2c_panel.h"
+#include "panels/verify_panel.h"
 #include "shell/about_box.h"
 #include "shell/command_runner.h"
 #include "shell/control_texts.h"
@@ -121,6 +122,7 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     extrasPanel_ = new ExtrasPanel(*this, prompter_);
     compare_ = new CompareCommands(this, prompter_);
     channelCommands_ = new ChannelCommands(*this);
+    verifyPanel_ = new VerifyPanel(this, prompter_);
 
     restoreMenuState();
     refreshDateLine();
@@ -201,10 +203,8 @@ void MainWindow::buildMenus() {
                     menu("menu05", "Channel")};
 
     QMenu* tools = menu("menu01", "Tools");
-    // The optimise-and-verify pass arrives with its own panel; until then F6 offers nothing.
-    QAction* verify = addCommand(tools, "menu1_6", "Optimize and Verify", Qt::Key_F6);
-    connect(verify, &QAction::triggered, this, &MainWindow::menu1_6Click);
-    verify->setEnabled(false);
+    connect(addCommand(tools, "menu1_6", "Optimize and Verify", Qt::Key_F6), &QAction::triggered,
+            this, &MainWindow::menu1_6Click);
     connect(addCommand(tools, "menu1_7", "Language", Qt::Key_F7), &QAction::triggered, this,
             &MainWindow::mnuLangClick);
     connect(addCommand(tools, "menu1_8", "Build another language file."), &QAction::triggered, this,
@@ -542,11 +542,7 @@ void MainWindow::newFileChosen(int option) {
 }
 
 void MainWindow::menu1_6Click() {
-    if (!doc_.loaded) {
-        prompter_.warning(this, QStringLiteral("Warning"), text("opd1_5"));
-        return;
-    }
-    // The optimise-and-verify panel arrives with its own pass.
+    verifyPanel_->menu1_6Click();
 }
 
 void MainWindow::showAbout() {

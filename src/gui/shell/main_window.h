@@ -33,6 +33,7 @@ class NewFilePanel;
 class PanelHost;
 class Prompter;
 class U2CPanel;
+class VerifyPanel;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -79,6 +80,7 @@ class MainWindow : public QMainWindow {
     NewFilePanel* newFilePanel() const { return newPanel_; }
     U2CPanel* u2cPanel() const { return u2cPanel_; }
     ExtrasPanel* extrasPanel() const { return extrasPanel_; }
+    VerifyPanel* verifyPanel() const { return verifyPanel_; }
     MainPanel* mainPanel() const { return mainPanel_; }
     ListViews* listViews() const { return listViews_; }
     QLabel* dateLine() const { return lbFX_; }
@@ -140,6 +142,7 @@ class MainWindow : public QMainWindow {
     NewFilePanel* newPanel_ = nullptr;
     U2CPanel* u2cPanel_ = nullptr;
     ExtrasPanel* extrasPanel_ = nullptr;
+    VerifyPanel* verifyPanel_ = nullptr;
     ListViews* listViews_ = nullptr;
     AboutBox* about_ = nullptr;
     QList<QMenu*> dataMenus_;             // shown only while a container is loaded

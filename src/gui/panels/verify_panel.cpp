@@ -1,0 +1,428 @@
+#include "panels/verify_panel.h"
+
+#include "base/cp1252.h"
+#include "lists/list_views.h"
+#include "menus/context_menus.h"
+#include "shell/command_runner.h"
+#include "shell/main_window.h"
+#include "shell/panel_host.h"
+#include "shell/prompter.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace teshhd::gui {
+
+namespace {
+
+const char* const kOptionCaptions[VerifyOptions::kCount] = {
+    "Delete bad or incorrect channel names",
+    "Remove incorrect stream audio/video channels",
+    "Delete bad transponder index",
+    "Remove bad transponder frequency and symbol rate.",
+    "Remove unused transponders",
+    "Remove transponders incorrect Polarization/Flag/FEC.",
+    "Delete duplicate channels",
+    "Remove the channels named \"Test\" (No, by default)",
+    "Remove the channels named \"Noname x...\" (No, by default)",
+};
+
+const char* const kHelpTexts[3] = {
+    "This function is very useful and allows a better reading of the data in the receiver. The "
+    "response time is significantly improved.",
+    "The function deletes empty or faulty recordings, and channels without audio and video signal",
+    "Finally, the function re-indexes the records based on the current position of the active "
+    "satellites, and removes the empty spaces in the database.",
+};
+
+const char* const kApplicationTitle = "DRAV Vantor HD v4.07";
+const char* const kPreviewCaption = "Preview";
+const char* const kOptionsCaption = "Options";
+// The label repaints at most this often while a pass runs.
+constexpr int kPaintIntervalMs = 40;
+
+QString qs(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+} // namespace
+
+// While the pass runs: the running mark (the window refuses to close), the main window
+// disabled, the progress group shown. Undone when the pass ends, by an error too.
+struct RunningPass {
+    explicit RunningPass(VerifyPanel& p) : panel(p) {
+        panel.running_ = true;
+        panel.window_->setVerifyRunning(true);
+        panel.window_->centralWidget()->setEnabled(false);
+        panel.window_->menuBar()->setEnabled(false);
+        panel.showLog(true);
+        panel.sincePaint_.invalidate(); // the first update shows at once
+    }
+    ~RunningPass() {
+        panel.paint(true);
+        panel.gb5_->hide();
+        panel.running_ = false;
+        panel.window_->setVerifyRunning(false);
+        panel.window_->centralWidget()->setEnabled(true);
+        panel.window_->menuBar()->setEnabled(true);
+    }
+    RunningPass(const RunningPass&) = delete;
+    RunningPass& operator=(const RunningPass&) = delete;
+    VerifyPanel& panel;
+};
+
+VerifyPanel::VerifyPanel(MainWindow* window, Prompter& prompter)
+    : QFrame(window), window_(window), prompter_(prompter) {
+    setObjectName(QStringLiteral("panverify"));
+
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("pgVerify"));
+
+    panOpt_ = new QWidget(pages_);
+    panOpt_->setObjectName(QStringLiteral("panOpt"));
+    auto* optLayout = new QVBoxLayout(panOpt_);
+    optLayout->setContentsMargins(12, 8, 12, 8);
+    optLayout->setSpacing(6);
+    for (int n = 1; n <= VerifyOptions::kCount; ++n) {
+        auto* box = new QCheckBox(qs(kOptionCaptions[n - 1]), panOpt_);
+        box->setObjectName(QStringLiteral("cbv%1").arg(n));
+        box->setChecked(VerifyOptions{}.cbv(n));
+        cbv_[size_t(n - 1)] = box;
+        optLayout->addWidget(box);
+    }
+    cbvx_ = new QCheckBox(QStringLiteral("Compress and defrag data"), panOpt_);
+    cbvx_->setObjectName(QStringLiteral("cbvx"));
+    cbvx_->setChecked(true);
+    cbvx_->setEnabled(false); // the packing always runs
+    optLayout->addWidget(cbvx_);
+    optLayout->addSpacing(8);
+    auto* byDefault = new QLabel(QStringLiteral("By default, check all options."), panOpt_);
+    byDefault->setObjectName(QStringLiteral("lbv5"));
+    optLayout->addWidget(byDefault);
+    auto* proceed = new QLabel(QStringLiteral("Do you wish to continue?"), panOpt_);
+    proceed->setObjectName(QStringLiteral("lbv4"));
+    QFont bold = proceed->font();
+    bold.setBold(true);
+    proceed->setFont(bold);
+    optLayout->addWidget(proceed);
+    // The help texts live in hidden labels, so that language files translate them.
+    for (int i = 0; i < 3; ++i) {
+        help_[size_t(i)] = new QLabel(qs(kHelpTexts[i]), panOpt_);
+        help_[size_t(i)]->setObjectName(QStringLiteral("lbv%1").arg(i + 1));
+        help_[size_t(i)]->hide();
+    }
+    optLayout->addStretch(1);
+    pages_->addWidget(panOpt_);
+
+    logPage_ = new QWidget(pages_);
+    logPage_->setObjectName(QStringLiteral("panLogVerify"));
+    auto* logLayout = new QVBoxLayout(logPage_);
+    logLayout->setContentsMargins(8, 8, 8, 8);
+    gb5_ = new QGroupBox(logPage_);
+    gb5_->setObjectName(QStringLiteral("gb5"));
+    auto* progressLayout = new QVBoxLayout(gb5_);
+    lbVerify_ = new QLabel(gb5_);
+    lbVerify_->setObjectName(QStringLiteral("lbVerify"));
+    progressLayout->addWidget(lbVerify_);
+    pb5_ = new QProgressBar(gb5_);
+    pb5_->setObjectName(QStringLiteral("pb5"));
+    pb5_->setTextVisible(false);
+    progressLayout->addWidget(pb5_);
+    gb5_->hide();
+    logLayout->addWidget(gb5_);
+    memov_ = new QPlainTextEdit(logPage_);
+    memov_->setObjectName(QStringLiteral("memov"));
+    memov_->setReadOnly(true);
+    memov_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont mono = memov_->font();
+    mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    memov_->setFont(mono);
+    logLayout->addWidget(memov_, 1);
+    pages_->addWidget(logPage_);
+
+    helpButton_ = new QPushButton(QStringLiteral("?"), this);
+    helpButton_->setObjectName(QStringLiteral("BtnHelp"));
+    helpButton_->setFixedWidth(32);
+    preview_ = new QPushButton(qs(kPreviewCaption), this);
+    preview_->setObjectName(QStringLiteral("BtnPreviewVer"));
+    preview_->setToolTip(
+        QStringLiteral("Shows the log the pass would write, without changing anything"));
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("BtnValidVer"));
+    ok_->setDefault(true);
+    saveLog_ = new QPushButton(QStringLiteral("Save Log"), this);
+    saveLog_->setObjectName(QStringLiteral("BtnSaveLog2"));
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_->setObjectName(QStringLiteral("BtnCancelVer"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(helpButton_);
+    buttons->addStretch(1);
+    buttons->addWidget(preview_);
+    buttons->addWidget(ok_);
+    buttons->addWidget(saveLog_);
+    buttons->addWidget(cancel_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(pages_, 1);
+    layout->addLayout(buttons);
+    setFixedSize(640, 440);
+
+    connect(helpButton_, &QPushButton::clicked, this, &VerifyPanel::BtnHelpClick);
+    connect(preview_, &QPushButton::clicked, this, &VerifyPanel::BtnPreviewVerClick);
+    connect(ok_, &QPushButton::clicked, this, &VerifyPanel::BtnValidVerClick);
+    connect(saveLog_, &QPushButton::clicked, this, &VerifyPanel::BtnSaveLog2Click);
+    connect(cancel_, &QPushButton::clicked, this, &VerifyPanel::BtnCancelVerClick);
+    // Escape and the window's close button do nothing while the pass runs.
+    window_->panelHost()->installEventFilter(this);
+    connect(window_->panelHost(), &QDialog::finished, this, &VerifyPanel::hostClosed);
+
+    window_->contextMenus()->add(Popup::Satellite, 600, QStringLiteral("mnuDelDupChan"),
+                                 QStringLiteral("Delete duplicate chanells from this satellite"),
+                                 [this] { mnuDelDupChanClick(); });
+    setEnabled(false);
+    hide();
+}
+
+QString VerifyPanel::text(const char* label) const {
+    return window_->catalogue().text(qs(label));
+}
+
+VerifyOptions VerifyPanel::options() const {
+    VerifyOptions o;
+    for (int n = 1; n <= VerifyOptions::kCount; ++n)
+        o.set(n, cbv_[size_t(n - 1)]->isChecked());
+    return o;
+}
+
+void VerifyPanel::showOptions() {
+    pages_->setCurrentWidget(panOpt_);
+}
+
+void VerifyPanel::showLog(bool progress) {
+    pages_->setCurrentWidget(logPage_);
+    gb5_->setVisible(progress);
+}
+
+void VerifyPanel::clearLog() {
+    log_.clear();
+    pending_.clear();
+    memov_->clear();
+}
+
+void VerifyPanel::showPanel() {
+    open_ = true;
+    window_->panelHost()->showInCommon(this);
+}
+
+void VerifyPanel::menu1_6Click() {
+    if (running_) return;
+    if (!window_->document().loaded) {
+        prompter_.warning(window_, QStringLiteral("Warning"), text("opd1_5"));
+        return;
+    }
+    singleSat_ = false;
+    if (auto* a = window_->findChild<QAction*>(QStringLiteral("menu1_6")))
+        window_->panelHost()->setWindowTitle(a->text());
+    gb5_->hide();
+    showOptions();
+    ok_->setEnabled(true);
+    saveLog_->setEnabled(false);
+    previewShown_ = false;
+    preview_->setText(qs(kPreviewCaption));
+    preview_->setEnabled(true);
+    preview_->show();
+    showPanel();
+}
+
+void VerifyPanel::mnuDelDupChanClick() {
+    if (running_) return;
+    const Document& doc = window_->document();
+    if (!doc.loaded) {
+        prompter_.warning(window_, QStringLiteral("Warning"), text("opd1_5"));
+        return;
+    }
+    const int choice = doc.view.satChoice;
+    if (!Database::isSatSlot(choice - 1)) {
+        prompter_.information(window_, QStringLiteral("Information"), text("opd1_6"));
+        return;
+    }
+    singleSat_ = true;
+    satChoice_ = choice;
+    ok_->setText(QStringLiteral("Start..."));
+    window_->panelHost()->setWindowTitle(
+        QStringLiteral("Remove duplicate channel from ") +
+        QString::fromStdString(text::cp1252ToUtf8(doc.db().satellite(choice - 1).name())));
+    clearLog();
+    showLog(false);
+    ok_->setEnabled(true);
+    saveLog_->setEnabled(false);
+    preview_->hide();
+    showPanel();
+}
+
+VerifyHooks VerifyPanel::hooks() {
+    VerifyHooks h;
+    h.pass.finding = [this](const Finding& f) {
+        const QString line = window_->catalogue().render(f.message);
+        log_ << line;
+        pending_ << line;
+        paint(false);
+    };
+    // The pass moves the bar just before it sets the label, which repaints both.
+    h.pass.progress = [this](long done, long total) {
+        progressValue_ = done;
+        progressMax_ = total;
+    };
+    h.status = [this](const Message& m) {
+        status_ = window_->catalogue().render(m);
+        paint(false);
+    };
+    return h;
+}
+
+// Shows the progress and the new log lines, and lets the window handle what is pending.
+void VerifyPanel::paint(bool now) {
+    if (!now && sincePaint_.isValid() && sincePaint_.elapsed() < kPaintIntervalMs) return;
+    sincePaint_.start();
+    lbVerify_->setText(status_);
+    pb5_->setRange(0, int(std::max(progressMax_, 1L)));
+    pb5_->setValue(int(std::clamp(progressValue_, 0L, std::max(progressMax_, 1L))));
+    if (!pending_.isEmpty()) {
+        memov_->appendPlainText(pending_.join(QLatin1Char('\n')));
+        pending_.clear();
+    }
+    if (!now) QCoreApplication::processEvents();
+}
+
+void VerifyPanel::BtnValidVerClick() {
+    if (running_ || !ok_->isEnabled()) return;
+    ok_->setEnabled(false);
+    preview_->setEnabled(false);
+    saveLog_->setEnabled(false);
+    cancel_->setText(text("opd5_0"));
+    clearLog();
+    status_.clear();
+    progressValue_ = progressMax_ = 0;
+    Document& doc = window_->document();
+    if (singleSat_) {
+        const int choice = satChoice_;
+        window_->runner().run(QStringLiteral("Remove duplicate channels"), [&](EditScope&) {
+            RunningPass running(*this);
+            return deleteDuplicateChannels(doc, choice, hooks());
+        });
+    } else {
+        const VerifyOptions o = options();
+        window_->runner().run(QStringLiteral("Optimize and Verify"), [&](EditScope&) {
+            RunningPass running(*this);
+            return optimizeAndVerify(doc, o, hooks());
+        });
+    }
+    saveLog_->setEnabled(true);
+    // Whatever happened: the global list of all satellites, the satellite picker refilled.
+    gb5_->hide();
+    if (doc.loaded) window_->listViews()->afterLoad();
+}
+
+void VerifyPanel::BtnPreviewVerClick() {
+    if (running_ || singleSat_) return;
+    if (previewShown_) {
+        previewShown_ = false;
+        preview_->setText(qs(kPreviewCaption));
+        showOptions();
+        return;
+    }
+    const Document& doc = window_->document();
+    if (!doc.loaded) return;
+    clearLog();
+    status_.clear();
+    progressValue_ = progressMax_ = 0;
+    const VerifyOptions o = options();
+    ok_->setEnabled(false);
+    preview_->setEnabled(false);
+    saveLog_->setEnabled(false);
+    try {
+        RunningPass running(*this);
+        previewOptimizeAndVerify(doc, o, hooks());
+    } catch (const std::exception& e) {
+        prompter_.error(this, QStringLiteral("Error"),
+                        QStringLiteral("The preview stopped on an unexpected error:\n%1")
+                            .arg(QString::fromUtf8(e.what())));
+    }
+    ok_->setEnabled(true);
+    preview_->setEnabled(true);
+    previewShown_ = true;
+    preview_->setText(qs(kOptionsCaption));
+    saveLog_->setEnabled(!log_.isEmpty());
+}
+
+void VerifyPanel::BtnCancelVerClick() {
+    if (running_) return;
+    window_->panelHost()->closeInCommon(this);
+    hostClosed();
+}
+
+// The panel leaves the host (Cancel, Close or Escape): the one-satellite mode ends and the
+// buttons get back their captions.
+void VerifyPanel::hostClosed() {
+    if (!open_) return;
+    open_ = false;
+    singleSat_ = false;
+    previewShown_ = false;
+    showOptions();
+    ok_->setEnabled(true);
+    ok_->setText(text("BtnValidProv"));
+    cancel_->setText(text("opd2_1"));
+}
+
+void VerifyPanel::BtnHelpClick() {
+    QString message;
+    for (QLabel* label : help_)
+        message += label->text() + QStringLiteral("\r\n");
+    message += QStringLiteral("\r\n");
+    prompter_.information(this, QStringLiteral("Information"), message);
+}
+
+void VerifyPanel::BtnSaveLog2Click() {
+    const QString path = prompter_.saveFile(
+        this, qs(kApplicationTitle) + QStringLiteral(" - Save log file"), window_->folders().home,
+        QStringLiteral("LOG file (*.log)"), QStringLiteral("log"));
+    if (path.isEmpty()) return;
+    QByteArray bytes;
+    for (const QString& line : log_)
+        bytes += line.toUtf8() + '\n';
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        prompter_.error(this, QStringLiteral("Error"),
+                        path + QStringLiteral("\n") + file.errorString());
+}
+
+bool VerifyPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (running_ && watched == window_->panelHost()) {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace teshhd::gui
