@@ -23,6 +23,7 @@ bool SettingsFile::read(AppSettings& out) const {
     const QString lang = s.value(QStringLiteral("Section/Lang")).toString();
     if (!lang.isEmpty() && QFileInfo(lang).isFile()) read.lang = lang;
     read.skin = skinFromSetting(s.value(QStringLiteral("Skin/Skin")).toString());
+    read.host = s.value(QStringLiteral("Web/Host")).toString().trimmed();
     out = read;
     return true;
 }
