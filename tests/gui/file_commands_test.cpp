@@ -19,7 +19,7 @@ namespace {
 
 // Menus offered once a file is loaded, and menus that stay hidden while they hold no command.
 const QStringList kDataMenus = {"menu06"};
-const QStringList kEmptyMenus = {"menu07", "menu03", "menu04", "menu05"};
+const QStringList kEmptyMenus = {"menu07", "menu04", "menu05"};
 
 QString containerWithOneChannel(const QString& dir, const QString& name = "test.zcl") {
     Builder b;
@@ -302,7 +302,7 @@ void FileCommandsTest::toolsCommandsWithoutData() {
     QCOMPARE(boxes[0].text, w->catalogue().text("opd1_5"));
     QCOMPARE(boxes[0].text, QString("No file or data loaded ! Could not verify..."));
     // Commands whose panels come later cannot be reached yet.
-    for (const char* name : {"menu1_2_bis", "menu1_3", "menu1_4", "menu1_6"})
+    for (const char* name : {"menu1_2_bis", "menu1_4", "menu1_6"})
         QVERIFY2(!f.action(name)->isEnabled(), name);
     QCOMPARE(f.action("menu1_3")->shortcut(), QKeySequence(Qt::Key_F4));
     QCOMPARE(f.action("menu1_1")->shortcut(), QKeySequence(Qt::Key_F2));

@@ -6,6 +6,7 @@
 #include "builder/language_builder_window.h"
 #include "menus/context_menus.h"
 #include "panels/new_file_panel.h"
+#include "panels/update_wizard.h"
 #include "shell/about_box.h"
 #include "shell/command_runner.h"
 #include "shell/control_texts.h"
@@ -103,6 +104,7 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     runner_->setBusy([this] { return verifyRunning_; });
     runner_->setRefresher([this](Refresh r) { refreshViews(r); });
     runner_->setAfterRun([this] { refreshTitle(); });
+    new UpdateWizard(*this, prompter_);
 
     restoreMenuState();
     refreshDateLine();
@@ -144,10 +146,11 @@ void MainWindow::buildMenus() {
     files->addSeparator();
     connect(addCommand(files, "menu1_2", "Save as ZCL File", Qt::Key_F10), &QAction::triggered,
             this, &MainWindow::BtnSaveAsHDClick);
-    // The U2C export, the Internet update and the import arrive with their own panels.
+    // The U2C export and the import arrive with their own panels; the update wizard connects
+    // menu1_3 itself.
     addCommand(files, "menu1_2_bis", "Save as U2C File")->setEnabled(false);
     files->addSeparator();
-    addCommand(files, "menu1_3", "Update data from internet", Qt::Key_F4)->setEnabled(false);
+    addCommand(files, "menu1_3", "Update data from internet", Qt::Key_F4);
     addCommand(files, "menu1_4", "Import data from file", Qt::Key_F5)->setEnabled(false);
     files->addSeparator();
     connect(addCommand(files, "menu1_5", "Exit", Qt::Key_F12), &QAction::triggered, this,
