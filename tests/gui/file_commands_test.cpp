@@ -302,7 +302,7 @@ void FileCommandsTest::toolsCommandsWithoutData() {
     QCOMPARE(boxes[0].text, w->catalogue().text("opd1_5"));
     QCOMPARE(boxes[0].text, QString("No file or data loaded ! Could not verify..."));
     // Commands whose panels come later cannot be reached yet.
-    for (const char* name : {"menu1_3", "menu1_4"})
+    for (const char* name : {"menu1_4"})
         QVERIFY2(!f.action(name)->isEnabled(), name);
     QVERIFY(f.action("menu1_6")->isEnabled());
     QCOMPARE(f.action("menu1_3")->shortcut(), QKeySequence(Qt::Key_F4));

@@ -59,7 +59,7 @@ SatelliteUpdateResult updateSatelliteFromPage(Database& db, const SatelliteUpdat
         return result;
     }
     const SatelliteTexts sat = satelliteTexts(db, run.slot);
-    logUpdateStart(sat, run.now(), hooks);
+    if (!run.startLogged) logUpdateStart(sat, run.now(), hooks);
     result.page = extractPage(utf8Page, sat, run.options.rgTypeU, run.today, hooks);
 
     MergeContext ctx{db, run.slot, run.options, result.counters, hooks, run.status, run.now};

@@ -26,6 +26,7 @@ struct SatelliteUpdate {
     QDate today = QDate::currentDate();                               // written into the XML text
     std::function<QTime()> now = [] { return QTime::currentTime(); }; // the log's time stamps
     QString bonusDir;               // folder of the bonus files (SourceHD) when they are asked for
+    bool startLogged = false;       // the caller logged the start line when it asked for the page
     int transponderPickerCount = 0; // the "Old" figure of the reading's summary line
     StatusHook status = {};
 };
@@ -38,7 +39,7 @@ struct SatelliteUpdateResult {
     Message problem;     // a bonus file that could not be written (then no merge ran)
 };
 
-// Logs the start line, reads the page, logs the reading's summary line, writes the bonus files
+// Logs the start line (unless the caller did), reads the page, logs the reading's summary line, writes the bonus files
 // asked for and merges the page into the satellite (slot must be a satellite slot). The caller
 // opens the database before and runs the wizard's end lines, rebuild and save after.
 SatelliteUpdateResult updateSatelliteFromPage(Database& db, const SatelliteUpdate& run,

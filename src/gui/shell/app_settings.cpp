@@ -36,6 +36,7 @@ bool SettingsFile::read(AppSettings& out) const {
     read.recent = s.value(QStringLiteral("Recent/Files")).toStringList().mid(0, kRecentFiles);
     read.geometry =
         QByteArray::fromBase64(s.value(QStringLiteral("Window/Geometry")).toString().toLatin1());
+    read.host = s.value(QStringLiteral("Web/Host")).toString().trimmed();
     out = read;
     return true;
 }

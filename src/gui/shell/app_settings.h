@@ -1,5 +1,5 @@
-// The settings file "TeshHD408.ini": the language file in use, the skin, the files opened
-// last and the window's place.
+// The settings file "TeshHD408.ini": the language file in use, the skin, the listing site,
+// the files opened last and the window's place.
 #pragma once
 
 #include <QByteArray>
@@ -11,6 +11,7 @@ namespace teshhd::gui {
 struct AppSettings {
     QString lang;        // full path of the language file; empty when none is set
     int skin = 1;        // 1, 2 or 3
+    QString host;        // [Web] Host: the listing site's host ("name" or "name:port"); empty: default
     QStringList recent;  // files opened or saved last, newest first
     QByteArray geometry; // the main window's size and position
 };
@@ -29,11 +30,12 @@ class SettingsFile {
     explicit SettingsFile(QString path) : path_(std::move(path)) {}
     const QString& path() const { return path_; }
 
-    // Reads [Section] Lang, [Skin] Skin, [Recent] Files and [Window] Geometry; a language file
-    // that does not exist is not set.
+    // Reads [Section] Lang, [Skin] Skin, [Web] Host, [Recent] Files and [Window] Geometry; a
+    // language file that does not exist is not set.
     // False when the file cannot be read (out keeps the defaults then).
     bool read(AppSettings& out) const;
-    // Writes the keys (other keys of the file stay); false when the file cannot be written.
+    // Writes Lang, Skin, the recent files and the window's place (Host and other keys stay as
+    // they are); false when the file cannot be written.
     bool write(const AppSettings& in) const;
 
   private:

@@ -14,6 +14,7 @@
 #include "panels/new_file_panel.h"
 #include "panels/u2c_panel.h"
 #include "panels/verify_panel.h"
+#include "panels/update_wizard.h"
 #include "shell/about_box.h"
 #include "shell/command_runner.h"
 #include "shell/control_texts.h"
@@ -123,6 +124,7 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     compare_ = new CompareCommands(this, prompter_);
     channelCommands_ = new ChannelCommands(*this);
     verifyPanel_ = new VerifyPanel(this, prompter_);
+    new UpdateWizard(*this, prompter_);
 
     restoreMenuState();
     refreshDateLine();
@@ -170,9 +172,9 @@ void MainWindow::buildMenus() {
             this, &MainWindow::BtnSaveAsHDClick);
     connect(addCommand(files, "menu1_2_bis", "Save as U2C File"), &QAction::triggered, this,
             [this] { u2cPanel_->menu1_2_bisClick(); });
-    // The Internet update and the import arrive with their own panels.
+    // The import arrives with its own panel; the update wizard connects menu1_3 itself.
     files->addSeparator();
-    addCommand(files, "menu1_3", "Update data from internet", Qt::Key_F4)->setEnabled(false);
+    addCommand(files, "menu1_3", "Update data from internet", Qt::Key_F4);
     addCommand(files, "menu1_4", "Import data from file", Qt::Key_F5)->setEnabled(false);
     files->addSeparator();
     connect(addCommand(files, "menu1_5", "Exit", Qt::Key_F12), &QAction::triggered, this,

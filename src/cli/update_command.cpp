@@ -1,0 +1,115 @@
+// update: the Internet update of one satellite with its page read from a file.
+#include "command.h"
+#include "edit_command.h"
+
+#include "document/fixups.h"
+#include "update/update_run.h"
+#include "views/main_list.h"
+#include "views/transponder_picker.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace teshhd::cli {
+
+namespace {
+
+using namespace teshhd::update;
+
+class UpdateCommand : public Command {
+  public:
+    QString name() const override { return QStringLiteral("update"); }
+    QString synopsis() const override {
+        return QStringLiteral(
+            "IN OUT --sat SLOT --page FILE [--method 0|1] [--type 0|1|2] [--upd 0|1] "
+            "[--keep-old-names 0|1] [--upper off|0|1] [--contiguous 0|1] [--bonus DIR]");
+    }
+    QString summary() const override {
+        return QStringLiteral(
+            "Updates satellite SLOT of IN from a page of the satellite listing web site\n"
+            "saved to FILE, as the update wizard does, prints the wizard's log lines, runs\n"
+            "the channel table rebuild and saves the result to OUT.");
+    }
+    std::vector<OptionSpec> options() const override {
+        return {{"--sat", "SLOT", "satellite slot to update (0-based, in use)"},
+                {"--page", "FILE", "the satellite's page, saved from the site"},
+                {"--method", "0|1", "update method (the page kind; no effect on a saved page)"},
+                {"--type", "0|1|2", "download type: TV, Radio, TV + Radios (default 0)"},
+                {"--upd", "0|1", "0 only transponders, 1 transponders and channels (default 1)"},
+                {"--keep-old-names", "0|1", "keep changed channel names (default 1)"},
+                {"--upper", "off|0|1", "capitalize names: off, 0 updated or new, 1 all"},
+                {"--contiguous", "0|1", "standardize contiguous transponders (default 0)"},
+                {"--bonus", "DIR", "write the XML and INI bonus files into DIR"}};
+    }
+    int minPositional() const override { return 2; }
+    int maxPositional() const override { return 2; }
+
+    int run(const Args& args) override {
+        const std::optional<QString> satText = args.value("--sat");
+        const std::optional<QString> pagePath = args.value("--page");
+        if (!satText) throw UsageError{QStringLiteral("update: --sat SLOT is required")};
+        if (!pagePath) throw UsageError{QStringLiteral("update: --page FILE is required")};
+
+        SatelliteUpdate run;
+        run.slot = parseInt(*satText, 0, layout::kMaxSatellites - 1, "--sat");
+        UpdateOptions& o = run.options;
+        o.rgMet = args.intValue("--method", 0, 1, 0);
+        o.rgTypeU = DownloadType(args.intValue("--type", 0, 2, 0));
+        o.rgUpd = UpdateScope(args.intValue("--upd", 0, 1, 1));
+        o.cbKeepOldName = args.intValue("--keep-old-names", 0, 1, 1) == 1;
+        o.cbContiguous = args.intValue("--contiguous", 0, 1, 0) == 1;
+        if (const std::optional<QString> upper = args.value("--upper");
+            upper && *upper != QLatin1String("off")) {
+            o.cbUpperName = true;
+            o.rgUpperName = UpperNameScope(parseInt(*upper, 0, 1, "--upper"));
+        }
+
+        Document doc;
+        openOrRefuse(doc, args.positional[0]);
+        requireSatellite(doc.db(), run.slot, "--sat");
+
+        QFile pageFile(*pagePath);
+        if (!pageFile.open(QIODevice::ReadOnly))
+            throw Refused{
+                Refusal{Message("The page %s cannot be read: %s",
+                                {pagePath->toStdString(), pageFile.errorString().toStdString()}),
+                        "Error"}};
+        const QByteArray page = pageFile.readAll();
+
+        if (const std::optional<QString> dir = args.value("--bonus")) {
+            if (!QDir().mkpath(*dir))
+                throw Refused{Refusal{
+                    Message("The folder %s cannot be created.", {dir->toStdString()}), "Error"}};
+            run.bonusDir = *dir;
+            o.saveAsXML = o.saveAsINI = true;
+        }
+        // The editor's transponder picker after the open shows all satellites.
+        run.transponderPickerCount =
+            int(buildTransponderPicker(doc.db(), doc.view.satChoice).entries.size());
+
+        PassHooks hooks;
+        hooks.finding = [](const Finding& f) { printOut(render(f.message) + QLatin1Char('\n')); };
+        const SatelliteUpdateResult result = updateSatellite(
+            doc, run, std::string_view(page.constData(), size_t(page.size())), hooks);
+        // A bonus file that cannot be written ends the satellite before its merge; the
+        // command then saves nothing.
+        if (!result.problem.empty()) throw Refused{Refusal{result.problem, "Error"}};
+        if (!result.merge.problem.empty()) printOut(render(result.merge.problem) + '\n');
+
+        finishUpdateRun(doc, hooks);
+        // The wizard ends on the global list, which names the channels that have no name.
+        applyChannelRenames(
+            doc, buildMainList(doc.db(), doc.view, DisplayMode::Global, doc.multiChoice).renames);
+        saveOrRefuse(doc, args.positional[1]);
+        return kOk;
+    }
+};
+
+std::unique_ptr<Command> make() {
+    return std::make_unique<UpdateCommand>();
+}
+CommandRegistration registration(make, 60);
+
+} // namespace
+
+} // namespace teshhd::cli

@@ -1,0 +1,768 @@
+#include "panels/update_wizard.h"
+
+#include "base/cp1252.h"
+#include "lists/list_views.h"
+#include "menus/context_menus.h"
+#include "panels/page_loader.h"
+#include "shell/command_runner.h"
+#include "shell/main_window.h"
+#include "shell/panel_host.h"
+#include "shell/prompter.h"
+#include "update/bonus_files.h"
+#include "update/update_run.h"
+#include "views/satellite_picker.h"
+#include "widgets/radio_group.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace teshhd::gui {
+
+namespace {
+
+using namespace teshhd::update;
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QCheckBox* checkBox(const char* name, const char* caption, QWidget* parent) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QPushButton* button(const char* name, const char* caption, QWidget* parent) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The status line and the progress bar are repainted at most this often during a parse or
+// a merge, which run without handling window messages.
+constexpr qint64 kStatusIntervalMs = 40;
+
+} // namespace
+
+UpdateWizard::UpdateWizard(MainWindow& window, Prompter& prompter)
+    : QFrame(&window), window_(window), prompter_(prompter), loader_(new PageLoader(this)) {
+    setObjectName(QStringLiteral("panUpdate"));
+    setFrameShape(QFrame::StyledPanel);
+
+    updpg_ = new QTabWidget(this);
+    updpg_->setObjectName(QStringLiteral("updpg"));
+    // Pages change only through the buttons.
+    updpg_->tabBar()->hide();
+    updpg_->setDocumentMode(true);
+    tbupd0_ = new QWidget;
+    tbupd0_->setObjectName(QStringLiteral("tbupd0"));
+    tbupd1_ = new QWidget;
+    tbupd1_->setObjectName(QStringLiteral("tbupd1"));
+    tbupd2_ = new QWidget;
+    tbupd2_->setObjectName(QStringLiteral("tbupd2"));
+    updpg_->addTab(tbupd0_, QStringLiteral("Options"));
+    updpg_->addTab(tbupd1_, QStringLiteral("  Satellites  "));
+    updpg_->addTab(tbupd2_, QStringLiteral("  Log  "));
+    buildOptionsPage(tbupd0_);
+    buildSatellitesPage(tbupd1_);
+    buildLogPage(tbupd2_);
+
+    BtnPageUpd_ = button("BtnPageUpd", "Update from a saved page...", this);
+    BtnPageUpd_->setToolTip(QStringLiteral(
+        "Update the checked satellite from its page of the listing site saved to disk."));
+    BtnPrevUpd_ = button("BtnPrevUpd", "<< Previous", this);
+    BtnSaveLog_ = button("BtnSaveLog", "Save Log", this);
+    BtnCancelUpd_ = button("BtnCancelUpd", "Cancel", this);
+    BtnNextUpd_ = button("BtnNextUpd", "Next >>", this);
+    BtnStartUpd_ = button("BtnStartUpd", "Start Update", this);
+    BtnStartUpd_->setToolTip(QStringLiteral("Démarrer la recherche et la mise à jour des données "
+                                            "du satellite sélectionné..."));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BtnPageUpd_);
+    buttons->addStretch(1);
+    for (QPushButton* b : {BtnPrevUpd_, BtnSaveLog_, BtnCancelUpd_, BtnNextUpd_, BtnStartUpd_})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(updpg_, 1);
+    layout->addLayout(buttons);
+    setMinimumSize(720, 540);
+
+    connect(BtnPageUpd_, &QPushButton::clicked, this, &UpdateWizard::BtnPageUpdClick);
+    connect(BtnPrevUpd_, &QPushButton::clicked, this, &UpdateWizard::BtnPrevUpdClick);
+    connect(BtnSaveLog_, &QPushButton::clicked, this, &UpdateWizard::BtnSaveLogClick);
+    connect(BtnCancelUpd_, &QPushButton::clicked, this, &UpdateWizard::BtnCancelUpdClick);
+    connect(BtnNextUpd_, &QPushButton::clicked, this, &UpdateWizard::BtnNextUpdClick);
+    connect(BtnStartUpd_, &QPushButton::clicked, this, &UpdateWizard::BtnStartUpdClick);
+
+    timer1_.setObjectName(QStringLiteral("timer1"));
+    connect(&timer1_, &QTimer::timeout, this, &UpdateWizard::timer1Timer);
+    connect(loader_, &PageLoader::completed, this, &UpdateWizard::loaderCompleted);
+    connect(window_.panelHost(), &QDialog::finished, this, &UpdateWizard::hostClosed);
+
+    if (QAction* menu = window_.findChild<QAction*>(QStringLiteral("menu1_3")))
+        connect(menu, &QAction::triggered, this, &UpdateWizard::mnuUpdateSatClick);
+    window_.contextMenus()->add(Popup::Satellite, 400, QStringLiteral("mnuUpdateSat"),
+                                QStringLiteral("Update data from Internet"),
+                                [this] { mnuUpdateSatClick(); });
+
+    setEnabled(false);
+    hide();
+}
+
+UpdateWizard::~UpdateWizard() = default;
+
+void UpdateWizard::buildOptionsPage(QWidget* page) {
+    rgTypeU_ = new RadioGroup(
+        QStringLiteral("rgTypeU"), QStringLiteral(" Download type "),
+        {QStringLiteral("TV"), QStringLiteral(" Radio"), QStringLiteral("TV + Radios")}, page);
+    rgTypeU_->setItemIndex(0);
+    rgUpd_ = new RadioGroup(QStringLiteral("rgUpd"), QStringLiteral(" Update Options  "),
+                            {QStringLiteral("Only TP"), QStringLiteral("TP + Channels")}, page);
+    rgUpd_->setItemIndex(1);
+    rgMet_ = new RadioGroup(
+        QStringLiteral("rgMet"), QStringLiteral(" Update Method "),
+        {QStringLiteral("#1 (by default)"), QStringLiteral("#2  (powerful PC)")}, page);
+    rgMet_->setItemIndex(0);
+
+    auto* bonus = new QGroupBox(QStringLiteral(" Save as ... (Bonus) "), page);
+    bonus->setObjectName(QStringLiteral("gbBonus"));
+    saveAsXML_ = checkBox("saveAsXML", " Save as XML Files", bonus);
+    saveAsINI_ = checkBox("saveAsINI", " Save as  INI Files", bonus);
+    auto* bonusLayout = new QVBoxLayout(bonus);
+    bonusLayout->addWidget(saveAsXML_);
+    bonusLayout->addWidget(saveAsINI_);
+    bonusLayout->addStretch(1);
+
+    auto* plus = new QGroupBox(QStringLiteral("  Other advanced options  "), page);
+    plus->setObjectName(QStringLiteral("gbPlus"));
+    cbKeepOldName_ =
+        checkBox("cbKeepOldName", "Keep changes of the channel names. (Yes by default)", plus);
+    cbKeepOldName_->setChecked(true);
+    cbKeepOldName_->setToolTip(
+        QStringLiteral("Conserver les modifications manuelles des noms de chaînes ."));
+    cbUpperName_ = checkBox("cbUpperName", "Capitalize names of channels (NO by default)", plus);
+    cbUpperName_->setToolTip(QStringLiteral("Mettre les noms des chaînes en majuscule."));
+    rgUpperName_ = new RadioGroup(
+        QStringLiteral("rgUpperName"), QStringLiteral("Capitalize names of channels"),
+        {QStringLiteral("Only updated or new  channels"), QStringLiteral("All channels")}, plus);
+    rgUpperName_->setItemIndex(0);
+    rgUpperName_->hide();
+    cbContiguous_ = checkBox(
+        "cbContiguous",
+        "Standardize transponders, with contiguous frequencies (+/- 1. No by default).", plus);
+    cbContiguous_->setToolTip(
+        QStringLiteral("Corrige les transpondeurs contigus en les uniformisant."));
+    auto* plusLayout = new QVBoxLayout(plus);
+    plusLayout->addWidget(cbKeepOldName_);
+    plusLayout->addWidget(cbUpperName_);
+    plusLayout->addWidget(rgUpperName_);
+    plusLayout->addWidget(cbContiguous_);
+    connect(cbUpperName_, &QCheckBox::clicked, this, &UpdateWizard::cbUpperNameClick);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(rgTypeU_);
+    left->addWidget(rgUpd_);
+    auto* right = new QVBoxLayout;
+    right->addWidget(rgMet_);
+    right->addWidget(bonus);
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(right, 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addWidget(plus);
+    layout->addStretch(1);
+}
+
+void UpdateWizard::buildSatellitesPage(QWidget* page) {
+    lbupd_ = new QLabel(QStringLiteral("Check the satellite(s)  you want to update."), page);
+    lbupd_->setObjectName(QStringLiteral("lbupd"));
+    updlist_ = new QTreeWidget(page);
+    updlist_->setObjectName(QStringLiteral("updlist"));
+    updlist_->setColumnCount(1);
+    updlist_->setHeaderLabels({QStringLiteral("Satellites")});
+    QFont bold = updlist_->header()->font();
+    bold.setBold(true);
+    updlist_->headerItem()->setFont(0, bold);
+    updlist_->setRootIsDecorated(false);
+    updlist_->setUniformRowHeights(true);
+    updlist_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    updlist_->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(lbupd_);
+    layout->addWidget(updlist_, 1);
+}
+
+void UpdateWizard::buildLogPage(QWidget* page) {
+    lbTest_ = new QLabel(QStringLiteral("Internet connection required."), page);
+    lbTest_->setObjectName(QStringLiteral("lbTest"));
+    gbProg_ = new QWidget(page);
+    gbProg_->setObjectName(QStringLiteral("gbProg"));
+    lb1_ = new QLabel(QStringLiteral("Pass..."), gbProg_);
+    lb1_->setObjectName(QStringLiteral("lb1"));
+    lb1_->setMinimumWidth(130);
+    pb1_ = new QProgressBar(gbProg_);
+    pb1_->setObjectName(QStringLiteral("pb1"));
+    pb1_->setTextVisible(false);
+    auto* prog = new QHBoxLayout(gbProg_);
+    prog->setContentsMargins(0, 0, 0, 0);
+    prog->addWidget(lb1_);
+    prog->addWidget(pb1_, 1);
+    gbProg_->hide();
+    memoupd_ = new QPlainTextEdit(page);
+    memoupd_->setObjectName(QStringLiteral("memoupd"));
+    memoupd_->setReadOnly(true);
+    memoupd_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memoupd_->setTabStopDistance(memoupd_->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
+    sb1_ = new QLabel(page);
+    sb1_->setObjectName(QStringLiteral("sb1"));
+    sb1_->setFrameShape(QFrame::StyledPanel);
+    sb1_->setFrameShadow(QFrame::Sunken);
+    sb1_->setMinimumHeight(sb1_->fontMetrics().height() + 8);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(lbTest_);
+    layout->addWidget(gbProg_);
+    layout->addWidget(memoupd_, 1);
+    layout->addWidget(sb1_);
+}
+
+QString UpdateWizard::text(const char* label) const {
+    return window_.catalogue().text(QString::fromLatin1(label));
+}
+
+void UpdateWizard::warning(const QString& message) {
+    prompter_.warning(isVisible() ? static_cast<QWidget*>(this) : &window_,
+                      QStringLiteral("Warning"), message);
+}
+
+QString UpdateWizard::host() const {
+    QString h = window_.settings().host.trimmed();
+    // A host written as a whole address keeps its host and port only.
+    if (h.contains(QLatin1String("://"))) h = QUrl(h).authority();
+    while (h.endsWith(QLatin1Char('/')))
+        h.chop(1);
+    return h.isEmpty() ? QString::fromLatin1(kDefaultHost.data(), qsizetype(kDefaultHost.size()))
+                       : h;
+}
+
+UpdateOptions UpdateWizard::options() const {
+    UpdateOptions o;
+    o.rgTypeU = DownloadType(qBound(0, rgTypeU_->itemIndex(), 2));
+    o.rgUpd = UpdateScope(qBound(0, rgUpd_->itemIndex(), 1));
+    o.rgMet = qBound(0, rgMet_->itemIndex(), 1);
+    o.saveAsXML = saveAsXML_->isChecked();
+    o.saveAsINI = saveAsINI_->isChecked();
+    o.cbKeepOldName = cbKeepOldName_->isChecked();
+    o.cbUpperName = cbUpperName_->isChecked();
+    o.rgUpperName = UpperNameScope(qBound(0, rgUpperName_->itemIndex(), 1));
+    o.cbContiguous = cbContiguous_->isChecked();
+    return o;
+}
+
+QStringList UpdateWizard::logLines() const {
+    const QString all = memoupd_->toPlainText();
+    return all.isEmpty() && memoupd_->document()->blockCount() <= 1 ? QStringList()
+                                                                    : all.split(QLatin1Char('\n'));
+}
+
+void UpdateWizard::setTimingForTests(int tickMs, int limitSeconds) {
+    tickMs_ = tickMs;
+    testLimit_ = limitSeconds;
+}
+
+void UpdateWizard::setConnectionQueryForTests(std::function<ConnectionState()> query) {
+    connectionQuery_ = std::move(query);
+}
+
+// --- the list of satellites -------------------------------------------------------------
+
+void UpdateWizard::fillList() {
+    updlist_->clear();
+    if (!window_.document().loaded) return;
+    const SatellitePicker picker =
+        buildSatellitePicker(window_.document().db(), SatelliteOrder::Default);
+    for (const SatelliteRow& row : picker.panelRows) {
+        auto* item = new QTreeWidgetItem(updlist_, {qs(row.caption)});
+        item->setData(0, Qt::UserRole, row.slot);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+}
+
+void UpdateWizard::uncheckAll() {
+    for (int i = 0; i < updlist_->topLevelItemCount(); ++i)
+        updlist_->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+}
+
+QList<int> UpdateWizard::checkedSlots() const {
+    QList<int> out;
+    for (int i = 0; i < updlist_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = updlist_->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked) out.append(item->data(0, Qt::UserRole).toInt());
+    }
+    return out;
+}
+
+bool UpdateWizard::anyChecked() const {
+    return !checkedSlots().isEmpty();
+}
+
+void UpdateWizard::setStartVisible(bool on) {
+    BtnStartUpd_->setVisible(on);
+    BtnPageUpd_->setVisible(on);
+}
+
+// While a run goes on the options and the check marks cannot change; the log stays readable.
+void UpdateWizard::setOptionPagesEnabled(bool on) {
+    tbupd0_->setEnabled(on);
+    tbupd1_->setEnabled(on);
+}
+
+// --- opening and navigation --------------------------------------------------------------
+
+void UpdateWizard::mnuUpdateSatClick() {
+    if (shown_) return;
+    fillList();
+    if (!window_.document().loaded || updlist_->topLevelItemCount() == 0) {
+        warning(text("opd1_3"));
+        return;
+    }
+    ConnectionState state{true, kConnLan, false};
+    if (connectionQuery_)
+        state = connectionQuery_();
+    else if (!isLocalHost(host()))
+        state = queryConnection();
+    const QString problem = connectionMessage(state);
+    if (!problem.isEmpty()) {
+        warning(problem);
+        return;
+    }
+    window_.panelHost()->setWindowTitle(text("opd3_8"));
+    updlist_->setCurrentItem(updlist_->topLevelItem(0));
+    setStartVisible(false);
+    BtnSaveLog_->hide();
+    BtnNextUpd_->show();
+    BtnPrevUpd_->hide();
+    uncheckAll();
+    updpg_->setCurrentWidget(tbupd0_);
+    setOptionPagesEnabled(true);
+    clearLog();
+    saveAsXML_->setChecked(false);
+    saveAsINI_->setChecked(false);
+    rgUpperName_->setVisible(cbUpperName_->isChecked());
+    lbTest_->setVisible(!lbTestHidden_);
+    gbProg_->hide();
+    sb1_->clear();
+    shown_ = true;
+    window_.panelHost()->showInCommon(this);
+}
+
+void UpdateWizard::BtnNextUpdClick() {
+    QWidget* page = updpg_->currentWidget();
+    if (page == tbupd0_) {
+        updpg_->setCurrentWidget(tbupd1_);
+        BtnNextUpd_->show();
+        BtnPrevUpd_->show();
+        setStartVisible(false);
+    } else if (page == tbupd1_) {
+        updpg_->setCurrentWidget(tbupd2_);
+        BtnPrevUpd_->show();
+        setStartVisible(true);
+        BtnNextUpd_->hide();
+        clearLog();
+        appendLog(QString());
+        appendLog(QString());
+        appendLog(QStringLiteral("You are ready to update your file ..."));
+        flushLog();
+    }
+}
+
+void UpdateWizard::BtnPrevUpdClick() {
+    QWidget* page = updpg_->currentWidget();
+    if (page == tbupd1_ || page == tbupd0_) {
+        updpg_->setCurrentWidget(tbupd0_);
+        BtnNextUpd_->show();
+        BtnPrevUpd_->hide();
+        setStartVisible(false);
+    } else if (page == tbupd2_) {
+        updpg_->setCurrentWidget(tbupd1_);
+        BtnNextUpd_->show();
+        BtnPrevUpd_->show();
+        setStartVisible(false);
+    }
+}
+
+void UpdateWizard::cbUpperNameClick() {
+    rgUpperName_->setVisible(cbUpperName_->isChecked());
+}
+
+// --- the log -----------------------------------------------------------------------------
+
+// Lines wait in a buffer and reach the memo at the end of each step: a merge logs hundreds
+// of lines without handling window messages, so showing them one by one would gain nothing.
+void UpdateWizard::appendLog(const QString& line) {
+    pendingLog_.append(line);
+}
+
+void UpdateWizard::flushLog() {
+    if (pendingLog_.isEmpty()) return;
+    // The lines are kept beside the memo: a memo cannot tell an empty first line from none.
+    QString chunk = pendingLog_.join(QLatin1Char('\n'));
+    if (!lines_.isEmpty()) chunk.prepend(QLatin1Char('\n'));
+    QTextCursor cursor(memoupd_->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(chunk);
+    lines_ += pendingLog_;
+    pendingLog_.clear();
+    memoupd_->moveCursor(QTextCursor::End);
+    memoupd_->ensureCursorVisible();
+}
+
+void UpdateWizard::clearLog() {
+    memoupd_->clear();
+    lines_.clear();
+    pendingLog_.clear();
+}
+
+PassHooks UpdateWizard::logHooks() {
+    PassHooks hooks;
+    hooks.finding = [this](const Finding& f) { appendLog(window_.catalogue().render(f.message)); };
+    return hooks;
+}
+
+void UpdateWizard::showStatus(const QString& status, bool force) {
+    if (!force && statusClock_.isValid() && statusClock_.elapsed() < kStatusIntervalMs) return;
+    statusClock_.start();
+    sb1_->setText(status);
+    sb1_->repaint();
+    if (pb1_->isVisible()) pb1_->repaint();
+}
+
+// --- the run -----------------------------------------------------------------------------
+
+void UpdateWizard::BtnStartUpdClick() {
+    if (!anyChecked()) {
+        warning(QStringLiteral("WARNING ! \n") + lbupd_->text());
+        updpg_->setCurrentWidget(tbupd0_);
+        BtnNextUpdClick();
+        return;
+    }
+    if (running_) return;
+    beginRun();
+    QTimer::singleShot(0, this, &UpdateWizard::nextSatellite);
+}
+
+void UpdateWizard::BtnPageUpdClick() {
+    const QList<int> checked = checkedSlots();
+    if (checked.isEmpty()) {
+        warning(QStringLiteral("WARNING ! \n") + lbupd_->text());
+        updpg_->setCurrentWidget(tbupd0_);
+        BtnNextUpdClick();
+        return;
+    }
+    if (running_) return;
+    if (checked.size() > 1) {
+        warning(QStringLiteral("A saved page holds one satellite: check only that satellite."));
+        BtnPrevUpdClick();
+        return;
+    }
+    const QString path = prompter_.openFile(
+        this, QStringLiteral("TESH HD v4.08 - Update from a saved page"), window_.folders().home,
+        QStringLiteral("Web page (*.html *.htm);;All files (*)"));
+    if (path.isEmpty()) return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        prompter_.error(
+            this, QStringLiteral("Error"),
+            QStringLiteral("The page cannot be read:\n%1\n%2").arg(path, file.errorString()));
+        return;
+    }
+    savedPage_ = file.readAll();
+    beginRun();
+    QTimer::singleShot(0, this, &UpdateWizard::nextSatellite);
+}
+
+void UpdateWizard::beginRun() {
+    running_ = true;
+    runActive_ = true;
+    setOptionPagesEnabled(false);
+    updpg_->setCurrentWidget(tbupd2_);
+    clearLog();
+    setStartVisible(false);
+    BtnSaveLog_->hide();
+    BtnNextUpd_->hide();
+    BtnPrevUpd_->hide();
+    runOptions_ = options();
+    next_ = 0;
+}
+
+void UpdateWizard::nextSatellite() {
+    if (!runActive_) return;
+    const Database& db = window_.document().db();
+    while (running_ && next_ < updlist_->topLevelItemCount()) {
+        const QTreeWidgetItem* item = updlist_->topLevelItem(next_++);
+        const int slot = item->data(0, Qt::UserRole).toInt();
+        if (item->checkState(0) == Qt::Checked && db.isSatUsed(slot)) {
+            startSatellite(slot);
+            return;
+        }
+    }
+    finishRun();
+}
+
+void UpdateWizard::startSatellite(int slot) {
+    const Database& db = window_.document().db();
+    const SatelliteTexts sat = satelliteTexts(db, slot);
+    current_ = slot;
+    method_ = runOptions_.rgMet;
+    limit_ = testLimit_ ? *testLimit_ : pageTimeLimit(method_);
+    waiting_ = true;
+    pass_ = 1;
+    seconds_ = 0;
+    pendingComplete_ = pendingTimeout_ = false;
+    showStatus(text("opd2_4"), true);
+    lb1_->setText(QStringLiteral("Pass..."));
+    gbProg_->show();
+    pb1_->setRange(0, 100);
+    pb1_->setValue(0);
+    runDate_ = QDate::currentDate();
+    logUpdateStart(sat, QTime::currentTime(), logHooks());
+    flushLog();
+    if (savedPage_) {
+        QTimer::singleShot(0, this, &UpdateWizard::BtnFullClick);
+        return;
+    }
+    timer1_.start(tickMs_);
+    const std::string address = pageAddress(method_, sat.key, host().toStdString());
+    loader_->navigate(QUrl(qs(address)));
+}
+
+void UpdateWizard::loaderCompleted() {
+    if (!waiting_ || pass_ > 1 || seconds_ > limit_) return;
+    if (asking_) {
+        pendingComplete_ = true;
+        return;
+    }
+    BtnFullClick();
+}
+
+void UpdateWizard::timer1Timer() {
+    ++seconds_;
+    if (seconds_ <= limit_) {
+        showStatus(QStringLiteral("Data collection in progress...  %1 seconds remaining")
+                       .arg(limit_ - seconds_),
+                   true);
+        return;
+    }
+    timer1_.stop();
+    if (asking_) {
+        pendingTimeout_ = true;
+        return;
+    }
+    timeLimitExceeded();
+}
+
+void UpdateWizard::timeLimitExceeded() {
+    timer1_.stop();
+    loader_->stop();
+    showStatus(QString(), true);
+    if (method_ == 0) logScanIncomplete(logHooks());
+    waiting_ = false;
+    BtnFullClick();
+}
+
+// The parse of the page and its merge, run at once (no window messages are handled meanwhile;
+// the status line and the progress bar are repainted as they go).
+void UpdateWizard::BtnFullClick() {
+    if (!runActive_) return; // the run was cancelled meanwhile
+    const bool fromDisk = savedPage_.has_value();
+    // Why the site gave nothing usable, beside the log's own lines.
+    auto logFailure = [this, fromDisk] {
+        if (!fromDisk && !loader_->errorText().isEmpty())
+            appendLog(QStringLiteral("The page could not be loaded: %1 (%2)")
+                          .arg(loader_->url().toString(), loader_->errorText()));
+    };
+    if (!fromDisk && !loader_->hasDocument()) {
+        logFailure();
+        logNoDocument(logHooks());
+        waiting_ = false;
+        endSatellite();
+        return;
+    }
+    if (pass_ > 1) return;
+    logFailure();
+    timer1_.stop();
+    showStatus(text("opd2_4"), true);
+    lb1_->setText(QStringLiteral("Pass %1").arg(pass_));
+    pb1_->setRange(0, 3);
+    pb1_->setValue(pass_);
+    ++pass_;
+    lb1_->setText(QStringLiteral("Reading & Parsing"));
+    lb1_->repaint();
+
+    SatelliteUpdate run;
+    run.slot = current_;
+    run.options = runOptions_;
+    run.today = runDate_;
+    run.bonusDir = window_.folders().sourceDir;
+    run.startLogged = true;
+    run.transponderPickerCount = window_.listViews()->transponderList()->count();
+    run.status = [this](const Message& m) { showStatus(window_.catalogue().render(m), false); };
+    PassHooks hooks = logHooks();
+    const QString parsing = text("lbwait").trimmed();
+    hooks.progress = [this, parsing](long done, long total) {
+        if (done != 0 && done != total && statusClock_.elapsed() < kStatusIntervalMs) return;
+        pb1_->setRange(0, int(qMin<long>(total, INT_MAX)));
+        pb1_->setValue(int(qMin<long>(done, INT_MAX)));
+        showStatus(QStringLiteral("%1 %2/%3").arg(parsing).arg(done).arg(total), true);
+    };
+    const QByteArray page = fromDisk ? *savedPage_ : loader_->document();
+    const std::string_view pageText(page.constData(), size_t(page.size()));
+    SatelliteUpdateResult result;
+    const Database& db = window_.document().db();
+    window_.runner().run(qs(updateStepName(db, current_)), [&](EditScope& scope) {
+        result = updateSatellite(scope.doc(), run, pageText, hooks);
+        Refresh refresh = Refresh::MainList;
+        if (result.merged && runOptions_.rgUpd == UpdateScope::TpAndChannels)
+            refresh |= Refresh::WorkingLists;
+        return Outcome::changed(refresh);
+    });
+    if (!result.merge.problem.empty()) appendLog(window_.catalogue().render(result.merge.problem));
+
+    showStatus(QString(), true);
+    pass_ = 3;
+    // DisplayUpdate: the hand-over is done.
+    lbTestHidden_ = true;
+    lbTest_->hide();
+    timer1_.stop();
+    loader_->stop();
+    gbProg_->hide();
+    waiting_ = false;
+    endSatellite();
+}
+
+void UpdateWizard::endSatellite() {
+    timer1_.stop();
+    gbProg_->hide();
+    waiting_ = false;
+    flushLog();
+    // Window messages are handled before the next satellite starts.
+    QTimer::singleShot(0, this, &UpdateWizard::nextSatellite);
+}
+
+void UpdateWizard::finishRun() {
+    if (!runActive_) return;
+    runActive_ = false;
+    running_ = false;
+    savedPage_.reset();
+    setOptionPagesEnabled(true);
+    uncheckAll();
+    setStartVisible(false);
+    BtnSaveLog_->show();
+    gbProg_->hide();
+    timer1_.stop();
+    waiting_ = false;
+    finishUpdateRun(window_.document(), logHooks());
+    flushLog();
+    showStatus(QString(), true);
+    // The global list of all satellites, with the pickers on their first entries.
+    window_.listViews()->afterLoad();
+}
+
+// --- cancel, closing, saving the log ------------------------------------------------------
+
+void UpdateWizard::stopWaiting() {
+    waiting_ = false;
+    pendingComplete_ = pendingTimeout_ = false;
+    timer1_.stop();
+    loader_->stop();
+}
+
+void UpdateWizard::BtnCancelUpdClick() {
+    if (running_) {
+        asking_ = true;
+        const Answer answer =
+            prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"), text("opd0_7"));
+        asking_ = false;
+        if (answer != Answer::Yes) {
+            resumeAfterQuestion();
+            return;
+        }
+        running_ = false;
+        setOptionPagesEnabled(true);
+        uncheckAll();
+        setStartVisible(false);
+    }
+    // The page awaited is not merged.
+    stopWaiting();
+    shown_ = false;
+    window_.panelHost()->closeInCommon(this);
+    // A cancelled run still ends with its log lines, the rebuild and the global list.
+    finishRun();
+}
+
+void UpdateWizard::resumeAfterQuestion() {
+    if (pendingTimeout_) {
+        pendingTimeout_ = pendingComplete_ = false;
+        timeLimitExceeded();
+    } else if (pendingComplete_) {
+        pendingComplete_ = false;
+        if (waiting_ && pass_ == 1) BtnFullClick();
+    }
+}
+
+void UpdateWizard::hostClosed() {
+    if (!shown_) return;
+    // The host closed without Cancel (Escape reaches it only when the panel let it pass).
+    shown_ = false;
+    running_ = false;
+    stopWaiting();
+    finishRun();
+}
+
+void UpdateWizard::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        // Escape is Cancel, with its question while a run goes on.
+        event->accept();
+        BtnCancelUpdClick();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void UpdateWizard::BtnSaveLogClick() {
+    QString path = prompter_.saveFile(this, QStringLiteral("TESH HD v4.08 - Save log file"),
+                                      window_.folders().home, QStringLiteral("LOG file (*.log)"),
+                                      QStringLiteral("log"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".log");
+    flushLog();
+    std::vector<std::string> lines;
+    for (const QString& line : logLines())
+        lines.push_back(teshhd::text::utf8ToCp1252(line.toStdString()));
+    QString error;
+    if (!writeBonusFile(path, lines, &error))
+        prompter_.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + error);
+}
+
+} // namespace teshhd::gui
