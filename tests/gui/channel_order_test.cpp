@@ -2,6 +2,11 @@
 // field, OK and Abandon, and "Save the global list with current sort".
 #include "window_fixture.h"
 
+#include "shell/command_runner.h"
+
+#include "lists/channel_commands.h"
+#include "lists/selection.h"
+
 #include "lists/channel_list_model.h"
 #include "lists/channel_order.h"
 #include "lists/list_views.h"
@@ -30,6 +35,7 @@ QString fixture(const QString& dir) {
     for (int c = 0; c < 6; ++c)
         b.addChannel(s, t, channelSpec(std::string("C") + char('0' + c)));
     b.setFavourites(0, {4, 1});
+    b.setFavourites(2, {0, 1, 2, 3, 4, 5});
     return b.write(dir);
 }
 
@@ -45,6 +51,8 @@ struct Loaded {
         order = w->findChild<gui::ChannelOrder*>("channelOrder");
         list = w->listViews()->list();
         model = w->listViews()->model();
+        // The commands act on the view used last: the main list here.
+        w->channelCommands()->sources()->setSource(gui::ChannelOrder::kMainList);
     }
     void select(std::initializer_list<int> rows) {
         list->clearSelection();
@@ -80,6 +88,7 @@ class ChannelOrderTest : public QObject {
     void okSavesTheOrderAbandonDiscardsIt();
     void saveWithCurrentSortNeedsTheGlobalList();
     void otherPagesMoveDirectly();
+    void favouriteViewsMoveTheirBlock();
 };
 
 void ChannelOrderTest::upOnTheCombinedPageRedirectsToThePanel() {
@@ -179,6 +188,27 @@ void ChannelOrderTest::otherPagesMoveDirectly() {
     QCOMPARE(l.names(), QString("012435"));
     // The view only: the table keeps its order.
     QCOMPARE(l.w->document().db().channel(3).servicename(), std::string("C3"));
+}
+
+// In a favourite view Ctrl+Up/Down and the menu entries move the selected block of that
+// list only; the move is one undoable step.
+void ChannelOrderTest::favouriteViewsMoveTheirBlock() {
+    Loaded l;
+    QVERIFY(l.order);
+    gui::SourceViews* sources = l.w->channelCommands()->sources();
+    QTreeView* fav = sources->view(3);
+    QVERIFY(fav);
+    sources->setSource(3);
+    sources->selectRows(3, {2, 4}); // rows 3 and 5
+    QTest::keyClick(fav, Qt::Key_Up, Qt::ControlModifier);
+    const std::vector<int> up = {0, 2, 4, 1, 3, 5}; // the rows move as one block
+    QCOMPARE(l.w->document().favViews()[2].rows, up);
+    QCOMPARE(sources->selectedRows(3).positions, (std::vector<int>{1, 2}));
+    l.order->mnuMoveDownClick();
+    QCOMPARE(l.w->document().favViews()[2].rows, (std::vector<int>{0, 1, 2, 4, 3, 5}));
+    QCOMPARE(l.w->document().favViews()[0].rows, (std::vector<int>{4, 1}));
+    QVERIFY(l.w->runner().undo());
+    QCOMPARE(l.w->document().favViews()[2].rows, up);
 }
 
 QTEST_MAIN(ChannelOrderTest)

@@ -2,6 +2,9 @@
 // favourite list as its table, prints it (to PDF here), previews it and converts it.
 #include "window_fixture.h"
 
+#include "lists/channel_commands.h"
+#include "lists/selection.h"
+
 #include "export/document_export.h"
 #include "export/u2c_export.h"
 #include "menus/context_menus.h"
@@ -169,7 +172,12 @@ void ExportsTest::extrasPanelShowsTheListAsTheTable() {
     QVERIFY(!w->panelHost()->currentPanel());
 
     QVERIFY(w->openFile(sample().write(f.dir.path(), "in.zcl")));
-    // The channel menu offers the entry, and so does its menu-bar copy.
+    // The channel menu offers the entry while a favourite view is the source view, and so
+    // does its menu-bar copy.
+    w->channelCommands()->sources()->setSource(99);
+    emit w->contextMenus()->popup(gui::Popup::Channel)->aboutToShow();
+    QVERIFY(!entry->isEnabled());
+    w->channelCommands()->sources()->setSource(1);
     emit w->contextMenus()->popup(gui::Popup::Channel)->aboutToShow();
     QVERIFY(entry->isEnabled());
     QVERIFY(f.menuPresent("menu05"));

@@ -59,6 +59,18 @@ RowBlockPlan planRowBlockMove(int rowCount, std::span<const int> selected, RowMo
     return plan;
 }
 
+Outcome moveFavouriteRows(Document& doc, int n, std::span<const int> positions, RowMove move,
+                          RowBlockPlan* plan) {
+    if (n < 1 || n > layout::kFavouriteLists || positions.empty()) return {};
+    EditScope scope(doc, "Move channels");
+    RowBlockPlan done = moveRowBlock(scope.favViews()[size_t(n - 1)].rows, positions, move);
+    if (plan) *plan = done;
+    if (!done.moved) return {};
+    Refresh r = Refresh::Favourites;
+    if (doc.view.displayMode == DisplayMode::ByFavourites) r |= Refresh::MainList;
+    return Outcome::changed(r);
+}
+
 Outcome saveGlobalOrder(Document& doc, std::span<const int> rowChannels) {
     const Database& current = doc.db();
     std::vector<int> order; // old slots in their new order

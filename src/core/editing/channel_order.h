@@ -54,6 +54,12 @@ RowBlockPlan moveRowBlock(std::vector<R>& rows, std::span<const int> selected, R
     return plan;
 }
 
+// Moves the rows at `positions` (view order) of favourite view n (1..10) as one block; `plan`
+// receives the rows to select afterwards. The list of favourites shows the change once the
+// views are written back.
+Outcome moveFavouriteRows(Document& doc, int n, std::span<const int> positions, RowMove move,
+                          RowBlockPlan* plan);
+
 // "Save the global list with current sort": rewrites the channel table so that the channels
 // of `rowChannels` (the global list's rows in view order, blank rows included) occupy slots
 // 0, 1, 2, ... in that order, followed in ascending slot order by the channels in use that

@@ -4,6 +4,7 @@
 #include "lists/global_list.h"
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
+#include "lists/selection.h"
 #include "menus/context_menus.h"
 #include "panels/move_global_panel.h"
 #include "shell/command_runner.h"
@@ -62,18 +63,46 @@ QString ChannelOrder::caption(const char* action) const {
     return a ? a->text() : QString();
 }
 
+void ChannelOrder::setSources(SourceViews* sources) {
+    sources_ = sources;
+    for (int n = 1; n <= layout::kFavouriteLists; ++n)
+        if (QTreeView* view = sources_->view(n)) view->installEventFilter(this);
+}
+
+int ChannelOrder::source() const {
+    return sources_ ? sources_->source() : kMainList;
+}
+
 bool ChannelOrder::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched == window_->listViews()->list()) {
+    if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & Qt::ControlModifier) &&
+        const int view = watched == window_->listViews()->list() ? kMainList
+                         : sources_                              ? sources_->sourceOf(watched)
+                                                                 : -1;
+        if (view != -1 && (key->modifiers() & Qt::ControlModifier) &&
             (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-            // A key in the main list acts on the main list.
+            // A key in a view acts on that view.
             if (window_->document().loaded)
-                upDown(kMainList, key->key() == Qt::Key_Up ? RowMove::up() : RowMove::down());
+                upDown(view, key->key() == Qt::Key_Up ? RowMove::up() : RowMove::down());
             return true;
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ChannelOrder::moveFavourites(int n, RowMove move) {
+    if (!sources_) return;
+    const SelectedRows rows = sources_->selectedRows(n);
+    if (rows.empty()) return;
+    RowBlockPlan plan;
+    const QString name = move.kind == RowMove::Up ? caption("mnuMoveUp") : caption("mnuMoveDown");
+    if (window_->runner().run(name.section(QLatin1Char('('), 0, 0).trimmed(),
+                              [&](EditScope&) {
+                                  return moveFavouriteRows(window_->document(), n, rows.positions,
+                                                           move, &plan);
+                              }) &&
+        plan.moved)
+        sources_->selectRows(n, plan.selection);
 }
 
 void ChannelOrder::mnuMoveUpClick() {
@@ -87,7 +116,7 @@ void ChannelOrder::mnuMoveDownClick() {
 void ChannelOrder::upDown(int view, RowMove move) {
     if (!window_->document().loaded || view == -1) return;
     if (view != kMainList) {
-        if (favouriteMove_) favouriteMove_(view, move);
+        moveFavourites(view, move);
         return;
     }
     // On the combined page the main list is rearranged inside panGL only.

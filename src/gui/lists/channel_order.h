@@ -14,6 +14,7 @@ namespace teshhd::gui {
 
 class MainWindow;
 class MoveGlobalPanel;
+class SourceViews;
 class Prompter;
 
 class ChannelOrder : public QObject {
@@ -23,13 +24,9 @@ class ChannelOrder : public QObject {
 
     ChannelOrder(MainWindow* window, Prompter& prompter);
 
-    // The view the channel commands act on: 99 the main list, 1..10 a favourite view, -1 none.
-    // Until the favourite views are there the main list is the only one.
-    void setSourceView(std::function<int()> source) { source_ = std::move(source); }
-    // Moves a block in favourite view n (1..10); called for up and down with such a source.
-    void setFavouriteMove(std::function<void(int view, RowMove move)> move) {
-        favouriteMove_ = std::move(move);
-    }
+    // The views the channel commands act on (the source view: 99 the main list, 1..10 a
+    // favourite view); Ctrl+Up/Down in a favourite view moves its selected block.
+    void setSources(SourceViews* sources);
 
     void mnuMoveUpClick();
     void mnuMoveDownClick();
@@ -56,13 +53,13 @@ class ChannelOrder : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
     QString text(const char* label) const;
     QString caption(const char* action) const;
-    int source() const { return source_ ? source_() : kMainList; }
+    int source() const;
+    void moveFavourites(int n, RowMove move);
 
     MainWindow* window_;
     Prompter& prompter_;
     MoveGlobalPanel* panel_ = nullptr;
-    std::function<int()> source_;
-    std::function<void(int, RowMove)> favouriteMove_;
+    SourceViews* sources_ = nullptr;
     bool panelOpen_ = false;
     bool accepted_ = false;
 };

@@ -1,5 +1,8 @@
 #include "panels/extras_panel.h"
 
+#include "lists/channel_commands.h"
+#include "lists/selection.h"
+
 #include "menus/context_menus.h"
 #include "panels/table_printer.h"
 #include "shell/command_runner.h"
@@ -171,7 +174,12 @@ ExtrasPanel::ExtrasPanel(MainWindow& window, Prompter& prompter)
     menus->addSeparator(Popup::Channel, 500);
     mnuExtra_ = menus->add(Popup::Channel, 500, QStringLiteral("mnuExtra"),
                            QStringLiteral("Print/Preview/Extras..."), [this] { mnuExtraClick(); });
-    menus->onPrepare(Popup::Channel, [this] { mnuExtra_->setEnabled(window_.document().loaded); });
+    // Enabled only while a favourite view is the source view.
+    menus->onPrepare(Popup::Channel, [this] {
+        const ChannelCommands* commands = window_.channelCommands();
+        const int source = commands ? commands->sources()->source() : -1;
+        mnuExtra_->setEnabled(window_.document().loaded && source >= 1 && source <= 10);
+    });
 
     setEnabled(false);
     hide();

@@ -4,17 +4,17 @@
 #include "document/file_commands.h"
 #include "editors/satellite_editor.h"
 #include "editors/transponder_editor.h"
-#include "lists/channel_order.h"
 #include "lists/channel_commands.h"
+#include "lists/channel_order.h"
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
 #include "menus/context_menus.h"
-#include "panels/extras_panel.h"
 #include "panels/compare_commands.h"
+#include "panels/extras_panel.h"
 #include "panels/new_file_panel.h"
 #include "panels/u2c_panel.h"
-#include "panels/verify_panel.h"
 #include "panels/update_wizard.h"
+#include "panels/verify_panel.h"
 #include "shell/about_box.h"
 #include "shell/command_runner.h"
 #include "shell/control_texts.h"
@@ -118,11 +118,11 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     });
     new SatelliteEditor(this, prompter_);
     new TransponderEditor(this, prompter_);
-    new ChannelOrder(this, prompter_);
     u2cPanel_ = new U2CPanel(*this, prompter_);
     extrasPanel_ = new ExtrasPanel(*this, prompter_);
     compare_ = new CompareCommands(this, prompter_);
     channelCommands_ = new ChannelCommands(*this);
+    (new ChannelOrder(this, prompter_))->setSources(channelCommands_->sources());
     verifyPanel_ = new VerifyPanel(this, prompter_);
     new UpdateWizard(*this, prompter_);
 
