@@ -39,23 +39,35 @@ class EditCommand : public Command {
         if (args.options.empty()) throw UsageError{QStringLiteral("edit: no operation given")};
         Document doc;
         openOrRefuse(doc, args.positional[0]);
+        // Per operation of this call: whether it changed anything (made a step of the history).
+        // --undo takes back the previous operation, --redo the one taken back last; an
+        // operation that changed nothing is undone and redone without touching the history.
+        std::vector<bool> done, undone;
         for (const auto& [option, value] : args.options) {
             if (option == QStringLiteral("--undo") || option == QStringLiteral("--redo")) {
                 const bool undo = option == QStringLiteral("--undo");
-                if (!(undo ? doc.undo() : doc.redo()))
+                std::vector<bool>& from = undo ? done : undone;
+                if (from.empty())
                     throw UsageError{QStringLiteral("%1: there is nothing to %2")
                                          .arg(option, undo ? "undo" : "redo")};
+                const bool step = from.back();
+                from.pop_back();
+                if (step) undo ? doc.undo() : doc.redo();
+                (undo ? undone : done).push_back(step);
                 continue;
             }
             const EditOp& op = *std::find_if(editOps().begin(), editOps().end(),
                                              [&](const EditOp& o) { return o.name == option; });
             Outcome outcome;
+            const size_t before = doc.history().position();
             {
                 // One operation is one step of the history, as one command is in the window.
                 EditScope scope(doc, op.name.mid(2).toStdString());
                 outcome = op.run(doc, value);
             }
             if (outcome.refusal) throw Refused{*outcome.refusal};
+            done.push_back(doc.history().position() != before);
+            undone.clear();
             for (const Message& note : outcome.notes)
                 printOut(render(note) + QLatin1Char('\n'));
         }

@@ -1,9 +1,14 @@
 // Undo and redo in the window, the unsaved-changes question, backups and recent files.
 #include "window_fixture.h"
 
+#include "editing/channel_list_ops.h"
+#include "editing/favourite_edits.h"
+#include "editing/satellite_editing.h"
+#include "editing/transponder_editing.h"
 #include "shell/command_runner.h"
 #include "shell/panel_host.h"
 #include "support/builder.h"
+#include "verify/verify_pass.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -15,6 +20,7 @@ class HistoryWindowTest : public QObject {
     Q_OBJECT
   private slots:
     void editMenuFollowsTheHistory();
+    void mixedCommandsUndoToTheStart();
     void unsavedChangesAreAskedAbout();
     void backupIsKeptOncePerFile();
     void recentFilesAndWindowPlaceAreKept();
@@ -66,6 +72,66 @@ void HistoryWindowTest::editMenuFollowsTheHistory() {
     redo->trigger();
     QCOMPARE(w->document().db().channel(1).minage(), 255);
     QCOMPARE(w->windowTitle(), title + " *");
+}
+
+// Channel, transponder, satellite and favourite commands and an optimise pass, run as the
+// window runs them: undone one by one back to the loaded bytes, redone to the edited ones.
+void HistoryWindowTest::mixedCommandsUndoToTheStart() {
+    WindowFixture f;
+    gui::MainWindow* w = f.start();
+    Builder b;
+    for (int s = 0; s < 3; ++s) {
+        const int sat = b.addSatellite("Satellite " + std::to_string(s));
+        for (int t = 0; t < 3; ++t)
+            b.addTransponder(sat, uint32_t(11000000 + 50000 * t));
+        for (int c = 0; c < 8; ++c)
+            b.addChannel(sat, c % 3, channelSpec(c % 4 ? "Ch" : "Twin"));
+    }
+    b.setFavourites(0, {1, 2, 3});
+    QVERIFY(w && w->openFile(b.write(f.dir.path())));
+    Document& doc = w->document();
+    const Database start = doc.db();
+    const FavouriteViews startViews = doc.favViews();
+
+    using Step = std::function<Outcome()>;
+    const std::vector<std::pair<QString, Step>> commands = {
+        {"Lock",
+         [&] {
+             return lockChannels(doc, ChannelSelection::ofMainList({3, 4}), true);
+         }},
+        {"Copy",
+         [&] {
+             return copyToFavourite(doc, ChannelSelection::ofMainList({5, 6}), 2);
+         }},
+        {"Delete",
+         [&] {
+             return deleteChannels(doc, ChannelSelection::ofMainList({0, 9}));
+         }},
+        {"Provider", [&] { return renameProvider(doc, "Provider", "Other"); }},
+        {"Delete transponder", [&] { return deleteTransponder(doc, 1, 2); }},
+        {"Move satellite", [&] { return moveSatellite(doc, 2, 1); }},
+        {"Optimize", [&] { return optimizeAndVerify(doc, VerifyOptions{}); }},
+    };
+    for (const auto& [name, command] : commands)
+        QVERIFY2(w->runner().run(name, [&](EditScope&) { return command(); }), qPrintable(name));
+    const Database end = doc.db();
+    const FavouriteViews endViews = doc.favViews();
+    QVERIFY(!(end == start));
+    QCOMPARE(f.action("mnuUndo")->text(), QString("Undo \"Optimize\""));
+
+    int undone = 0;
+    while (f.action("mnuUndo")->isEnabled()) {
+        f.action("mnuUndo")->trigger();
+        ++undone;
+    }
+    QCOMPARE(undone, int(commands.size()));
+    QVERIFY(doc.db() == start);
+    QVERIFY(doc.favViews() == startViews);
+    QVERIFY(!doc.modified());
+    while (f.action("mnuRedo")->isEnabled())
+        f.action("mnuRedo")->trigger();
+    QVERIFY(doc.db() == end);
+    QVERIFY(doc.favViews() == endViews);
 }
 
 void HistoryWindowTest::unsavedChangesAreAskedAbout() {
