@@ -5,6 +5,7 @@
 #include "views/favourite_rows.h"
 #include "views/main_list.h"
 
+#include "ratio_report.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -63,32 +64,8 @@ void DeleteThousand(benchmark::State& state) {
 }
 BENCHMARK(DeleteThousand)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto base = times_.find("Baseline");
-        auto del = times_.find("DeleteThousand");
-        if (base == times_.end() || del == times_.end()) return;
-        std::printf("\nDeleteThousand / Baseline: %.2f (goal: at most 3.0)\n",
-                    del->second / base->second);
-    }
-
-  private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv, {{"DeleteThousand", "Baseline", 3.0}});
 }

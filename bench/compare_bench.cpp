@@ -4,6 +4,7 @@
 #include "support/builder.h"
 #include "support/record_edits.h"
 
+#include "ratio_report.h"
 #include <QBuffer>
 #include <QByteArray>
 #include <benchmark/benchmark.h>
@@ -125,43 +126,11 @@ BENCHMARK(BM_Compare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareJson)->Unit(benchmark::kMillisecond);
 
-// Prints each figure as it runs and keeps the real times for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char* figure;
-        double goal;
-        const char* note;
-    } ratios[] = {{"BM_Compare", 3.0, nullptr},
-                  {"BM_CompareLines", 0, "with the text lines"},
-                  {"BM_CompareJson", 0, "with the JSON object"}};
-    const auto base = reporter.times.find("BM_LoadBoth");
-    for (const auto& r : ratios) {
-        const auto f = reporter.times.find(r.figure);
-        if (f == reporter.times.end() || base == reporter.times.end() || base->second <= 0)
-            continue;
-        const double ratio = f->second / base->second;
-        std::printf("%-16s %9.3f ms  vs BM_LoadBoth %9.3f ms  ratio %6.2f", r.figure, f->second,
-                    base->second, ratio);
-        if (r.goal > 0)
-            std::printf("  (goal %.0fx: %s)", r.goal, ratio <= r.goal ? "met" : "NOT met");
-        if (r.note) std::printf("  (%s)", r.note);
-        std::printf("\n");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+                                {{"BM_Compare", "BM_LoadBoth", 3.0},
+                                 {"BM_CompareLines", "BM_LoadBoth", 0, "with the text lines"},
+                                 {"BM_CompareJson", "BM_LoadBoth", 0, "with the JSON object"}});
 }

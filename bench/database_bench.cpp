@@ -3,6 +3,7 @@
 #include "document/file_commands.h"
 #include "support/builder.h"
 
+#include "ratio_report.h"
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -142,44 +143,13 @@ BENCHMARK(BM_CopyAndCrc)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveToMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
-// Prints each figure as it runs and keeps the real times for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char* figure;
-        const char* baseline;
-        double goal;
-        const char* note;
-    } ratios[] = {{"BM_LoadAndRebuild", "BM_RawRead", 3.0, nullptr},
-                  {"BM_OpenContainer", "BM_RawRead", 0, "with the views built after the load"},
-                  {"BM_SaveToMemory", "BM_CopyAndCrc", 2.0, nullptr},
-                  {"BM_Save", "BM_CopyAndCrc", 0, "to a file, with the flush to disk"}};
-    for (const auto& r : ratios) {
-        auto f = reporter.times.find(r.figure);
-        auto b = reporter.times.find(r.baseline);
-        if (f == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
-        const double ratio = f->second / b->second;
-        std::printf("%-18s %9.3f ms  vs %-14s %9.3f ms  ratio %6.2f", r.figure, f->second,
-                    r.baseline, b->second, ratio);
-        if (r.goal > 0)
-            std::printf("  (goal %.0fx: %s)", r.goal, ratio <= r.goal ? "met" : "NOT met");
-        if (r.note) std::printf("  (%s)", r.note);
-        std::printf("\n");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_LoadAndRebuild", "BM_RawRead", 3.0},
+         {"BM_OpenContainer", "BM_RawRead", 0, "with the views built after the load"},
+         {"BM_SaveToMemory", "BM_CopyAndCrc", 2.0},
+         {"BM_Save", "BM_CopyAndCrc", 0, "to a file, with the flush to disk"}});
 }

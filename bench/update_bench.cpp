@@ -4,6 +4,7 @@
 
 #include <gumbo.h>
 
+#include "ratio_report.h"
 #include <QFile>
 #include <benchmark/benchmark.h>
 
@@ -78,38 +79,10 @@ BENCHMARK(BM_GumboParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Extraction)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateEmptySatellite)->Unit(benchmark::kMillisecond);
 
-// Prints each figure as it runs and keeps the real times for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char* figure;
-        double goal;
-    } ratios[] = {{"BM_Extraction", 3.0}, {"BM_UpdateEmptySatellite", 0}};
-    auto b = reporter.times.find("BM_GumboParse");
-    for (const auto& r : ratios) {
-        auto f = reporter.times.find(r.figure);
-        if (f == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
-        const double ratio = f->second / b->second;
-        std::printf("%-24s %9.3f ms  vs BM_GumboParse %9.3f ms  ratio %6.2f", r.figure, f->second,
-                    b->second, ratio);
-        if (r.goal > 0)
-            std::printf("  (goal %.0fx: %s)", r.goal, ratio <= r.goal ? "met" : "NOT met");
-        std::printf("\n");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_Extraction", "BM_GumboParse", 3.0}, {"BM_UpdateEmptySatellite", "BM_GumboParse"}});
 }

@@ -6,6 +6,7 @@
 #include "support/documents.h"
 #include "verify/verify_pass.h"
 
+#include "ratio_report.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -175,44 +176,12 @@ BENCHMARK(BM_DuplicateScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassLiteral)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pass)->Unit(benchmark::kMillisecond);
 
-// Prints each figure as it runs and keeps the real times for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     if (!sameResults()) return EXIT_FAILURE;
     std::printf("The indexed scan and the literal one give the same log and database.\n");
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char* figure;
-        const char* baseline;
-        double goal;
-    } ratios[] = {{"BM_DuplicateScan", "BM_DuplicateScanLiteral", 0},
-                  {"BM_Pass", "BM_PassLiteral", 20.0}};
-    int status = EXIT_SUCCESS;
-    for (const auto& r : ratios) {
-        const auto fast = reporter.times.find(r.figure);
-        const auto slow = reporter.times.find(r.baseline);
-        if (fast == reporter.times.end() || slow == reporter.times.end() || fast->second <= 0)
-            continue;
-        const double ratio = slow->second / fast->second;
-        std::printf("%-18s %7.1fx faster than %s", r.figure, ratio, r.baseline);
-        if (r.goal > 0) {
-            std::printf(" (goal %.0fx: %s)", r.goal, ratio >= r.goal ? "met" : "NOT met");
-            if (ratio < r.goal) status = EXIT_FAILURE;
-        }
-        std::printf("\n");
-    }
-    return status;
+    return bench::runWithRatios(argc, argv,
+                                {{"BM_DuplicateScan", "BM_DuplicateScanLiteral", 0, nullptr, true},
+                                 {"BM_Pass", "BM_PassLiteral", 20.0, nullptr, true}});
 }

@@ -5,6 +5,7 @@
 #include "views/multi_choice.h"
 #include "views/working_lists.h"
 
+#include "ratio_report.h"
 #include <benchmark/benchmark.h>
 
 #ifdef TESHHD_HAVE_GUI
@@ -145,28 +146,6 @@ void WindowRebuild(benchmark::State& state) {
 BENCHMARK(WindowRebuild)->Arg(100)->Arg(0)->Arg(5)->Arg(14)->Unit(benchmark::kMillisecond);
 #endif
 
-// Prints every run as usual, then each mode's time as a ratio of the baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto base = times_.find("Baseline");
-        if (base == times_.end()) return;
-        std::printf(
-            "\nRatio to the baseline (goal: Mode at most 2.0, WindowRebuild at most 3.0)\n");
-        for (const auto& [name, t] : times_)
-            if (name != "Baseline") std::printf("  %-12s %5.2f\n", name.c_str(), t / base->second);
-    }
-
-  private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -174,9 +153,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 #endif
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(
+        argc, argv, {{"Mode/*", "Baseline", 2.0}, {"WindowRebuild/*", "Baseline", 3.0}});
 }

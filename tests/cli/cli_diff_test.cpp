@@ -1,6 +1,7 @@
 // teshhd-cli diff: nothing for a file against itself, the lines and the JSON object of a
 // changed file, and the exit statuses of refused files.
 #include "support/builder.h"
+#include "support/cli_run.h"
 #include "support/record_edits.h"
 
 #include <QJsonArray>
@@ -15,19 +16,8 @@ using teshhd::test::Builder;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Result cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(TESHHD_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
+using Result = test::CliResult;
+using test::cli;
 
 // Two satellites, a TV channel, a radio channel and a scrambled one, two favourite lists.
 Builder sample() {

@@ -1,6 +1,7 @@
 // teshhd-cli edit with the channel and favourite operations: results, printed reports,
 // refusals (exit 2) and usage errors (exit 1), nothing saved on either.
 #include "support/builder.h"
+#include "support/cli_run.h"
 #include "support/documents.h"
 
 #include <QFile>
@@ -13,19 +14,8 @@ using teshhd::test::Builder;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Result cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(TESHHD_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
+using Result = test::CliResult;
+using test::cli;
 
 template <typename L> std::vector<int> entries(L list) {
     std::vector<int> out;

@@ -1,5 +1,6 @@
 // teshhd-cli edit: the satellite, transponder and channel order operations.
 #include "support/builder.h"
+#include "support/cli_run.h"
 #include "support/documents.h"
 
 #include <QProcess>
@@ -10,17 +11,10 @@ using namespace teshhd;
 
 namespace {
 
-struct Result {
-    int exit = -1;
-    std::string out, err;
-};
+using Result = test::CliText;
 
 Result run(const QStringList& args) {
-    QProcess p;
-    p.start(TESHHD_CLI, args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+    return test::cliText(args);
 }
 
 // Astra (slot 0) with transponders 0..3, channels "A" on 0 and "B" on 3; Hotbird (slot 1)

@@ -11,9 +11,7 @@ using namespace teshhd;
 
 namespace {
 
-test::CliResult cli(const QStringList& args) {
-    return test::runCli(QStringLiteral(TESHHD_CLI), args);
-}
+using test::cli;
 
 QByteArray contents(const QString& path) {
     QFile f(path);

@@ -5,6 +5,7 @@
 #include "export/print_table.h"
 #include "export/u2c_export.h"
 #include "support/builder.h"
+#include "support/cli_run.h"
 #include "support/documents.h"
 
 #include <QFile>
@@ -17,19 +18,8 @@ using teshhd::test::Builder;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Result cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(TESHHD_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
+using Result = test::CliResult;
+using test::cli;
 
 std::string fileBytes(const QString& path) {
     QFile f(path);

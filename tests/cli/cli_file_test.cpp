@@ -1,6 +1,7 @@
 // teshhd-cli info, resave and new: output, byte-exact saves, refusals and usage errors.
 #include "i18n/catalogue.h"
 #include "support/builder.h"
+#include "support/cli_run.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,19 +19,8 @@ using teshhd::test::Builder;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Result cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(TESHHD_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
+using Result = test::CliResult;
+using test::cli;
 
 constexpr size_t kCh = kHeaderSize + kSatSectionSize + kTpSectionSize;
 

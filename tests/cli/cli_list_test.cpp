@@ -1,5 +1,6 @@
 // teshhd-cli list: the main list of a container printed as text, and the load's effects on it.
 #include "support/builder.h"
+#include "support/cli_run.h"
 
 #include <QBuffer>
 #include <QProcess>
@@ -10,17 +11,10 @@ using namespace teshhd;
 
 namespace {
 
-struct Result {
-    int exit = -1;
-    std::string out, err;
-};
+using Result = test::CliText;
 
 Result run(const QStringList& args) {
-    QProcess p;
-    p.start(TESHHD_CLI, args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+    return test::cliText(args);
 }
 
 // Astra (19.2E): t0 in use, t1 not in use. Channels: 0 "BBC One" (sid 0x00FF, video word

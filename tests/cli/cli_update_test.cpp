@@ -2,6 +2,7 @@
 // updates it, then saved.
 #include "document/file_commands.h"
 #include "support/builder.h"
+#include "support/cli_run.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,17 +14,10 @@ using namespace teshhd;
 
 namespace {
 
-struct Result {
-    int exit = -1;
-    std::string out, err;
-};
+using Result = test::CliText;
 
 Result run(const QStringList& args) {
-    QProcess p;
-    p.start(TESHHD_CLI, args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+    return test::cliText(args);
 }
 
 QString realPage() {

@@ -1,6 +1,7 @@
 // teshhd-cli optimize and dedupe: the log on stdout, the saved result, --dry-run, options
 // and the errors.
 #include "support/builder.h"
+#include "support/cli_run.h"
 #include "support/documents.h"
 
 #include <QFile>
@@ -13,19 +14,8 @@ using teshhd::test::Builder;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Result cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(TESHHD_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
+using Result = test::CliResult;
+using test::cli;
 
 // Astra: a duplicate pair, a "Test Card"; Hotbird: a duplicate pair.
 QString sample(const QString& dir) {

@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <string>
 
 namespace teshhd::test {
 
@@ -12,6 +13,13 @@ struct CliResult {
     QByteArray err;
 };
 
+// The same, with the output as text.
+struct CliText {
+    int exit = -1;
+    std::string out;
+    std::string err;
+};
+
 inline CliResult runCli(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
@@ -19,5 +27,15 @@ inline CliResult runCli(const QString& program, const QStringList& args) {
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
 }
+
+#ifdef TESHHD_CLI
+inline CliResult cli(const QStringList& args) {
+    return runCli(QStringLiteral(TESHHD_CLI), args);
+}
+inline CliText cliText(const QStringList& args) {
+    CliResult r = cli(args);
+    return {r.exitCode, r.out.toStdString(), r.err.toStdString()};
+}
+#endif
 
 } // namespace teshhd::test
