@@ -75,7 +75,7 @@ ChannelEditor::ChannelEditor(MainWindow& window, SourceViews& sources, QWidget* 
 }
 
 QString ChannelEditor::text(const char* label) const {
-    return window_.catalogue().text(QString::fromLatin1(label));
+    return window_.text(label);
 }
 
 void ChannelEditor::build(QWidget* area) {

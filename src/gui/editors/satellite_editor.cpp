@@ -1,5 +1,7 @@
 #include "editors/satellite_editor.h"
 
+#include "widgets/locale_number.h"
+
 #include "base/cp1252.h"
 #include "editors/editor_drop_down.h"
 #include "lists/list_views.h"
@@ -86,17 +88,11 @@ SatelliteEditor::SatelliteEditor(MainWindow* window, Prompter& prompter)
 }
 
 QString SatelliteEditor::text(const char* name) const {
-    return window_->catalogue().text(QString::fromLatin1(name));
+    return window_->text(name);
 }
 
 QString SatelliteEditor::caption(const char* action) const {
-    const QAction* a = window_->findChild<QAction*>(QString::fromLatin1(action));
-    return a ? a->text() : QString();
-}
-
-char SatelliteEditor::separator() const {
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 && point[0].unicode() < 0x80 ? char(point[0].unicode()) : '.';
+    return window_->actionText(action);
 }
 
 void SatelliteEditor::build() {
@@ -305,7 +301,7 @@ bool SatelliteEditor::degreesKeyPress(QKeyEvent* key) {
     const bool ctrl = key->modifiers() & Qt::ControlModifier;
     const char c = typed[0].unicode() < 0x80 ? char(typed[0].unicode()) : '\x7F';
     const std::optional<char> pass =
-        degreesKey(c, ctrl, edegrees_->text().toStdString(), separator());
+        degreesKey(c, ctrl, edegrees_->text().toStdString(), decimalSeparator());
     if (!pass) return true;
     if (*pass == c) return false;
     edegrees_->insert(QString(QLatin1Char(*pass)));
@@ -348,7 +344,7 @@ void SatelliteEditor::fill(const SatelliteForm& f) {
 
 SatelliteForm SatelliteEditor::form() const {
     SatelliteForm f;
-    f.decimalSeparator = separator();
+    f.decimalSeparator = decimalSeparator();
     f.name = text::utf8ToCp1252(ename_->text().toStdString());
     f.active = cIsSatActive_->isChecked();
     f.degrees = edegrees_->text().toStdString();
@@ -420,7 +416,7 @@ void SatelliteEditor::mnuEditSatClick() {
         return;
     }
     current_ = s;
-    fill(readSatelliteForm(window_->document().db(), s, separator()));
+    fill(readSatelliteForm(window_->document().db(), s, decimalSeparator()));
     open();
 }
 
@@ -432,7 +428,7 @@ void SatelliteEditor::mnuAddSatClick() {
         return;
     }
     addMode_ = true;
-    fill(newSatelliteForm(db, separator()));
+    fill(newSatelliteForm(db, decimalSeparator()));
     open();
 }
 
@@ -453,7 +449,7 @@ void SatelliteEditor::BtnValidSatClick() {
     }
     changes_ = true;
     current_ = stored.slot;
-    fill(readSatelliteForm(doc.db(), current_, separator()));
+    fill(readSatelliteForm(doc.db(), current_, decimalSeparator()));
     applyVisibility(0);
     applyVisibility(1);
     // One opening adds one satellite at most.
@@ -465,7 +461,7 @@ void SatelliteEditor::nextClick() {
     if (addMode_) return;
     if (std::optional<int> k = nextSatellite(window_->document().db(), current_)) {
         current_ = *k;
-        fill(readSatelliteForm(window_->document().db(), current_, separator()));
+        fill(readSatelliteForm(window_->document().db(), current_, decimalSeparator()));
         ename_->setFocus();
     }
 }
@@ -474,7 +470,7 @@ void SatelliteEditor::prevClick() {
     if (addMode_) return;
     if (std::optional<int> k = previousSatellite(window_->document().db(), current_)) {
         current_ = *k;
-        fill(readSatelliteForm(window_->document().db(), current_, separator()));
+        fill(readSatelliteForm(window_->document().db(), current_, decimalSeparator()));
         ename_->setFocus();
     }
 }

@@ -72,7 +72,6 @@ class SatelliteEditor : public QObject {
     bool degreesKeyPress(QKeyEvent* event);
     QString text(const char* label) const;
     QString caption(const char* action) const;
-    char separator() const;
 
     MainWindow* window_;
     Prompter& prompter_;

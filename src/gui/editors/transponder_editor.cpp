@@ -1,5 +1,7 @@
 #include "editors/transponder_editor.h"
 
+#include "widgets/locale_number.h"
+
 #include "base/cp1252.h"
 #include "editors/editor_drop_down.h"
 #include "lists/global_list.h"
@@ -52,11 +54,6 @@ QLineEdit* field(const QString& name, QWidget* parent, bool hidden = false) {
     return e;
 }
 
-char localeSeparator() {
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 && point[0].unicode() < 0x80 ? char(point[0].unicode()) : '.';
-}
-
 } // namespace
 
 TransponderEditor::TransponderEditor(MainWindow* window, Prompter& prompter)
@@ -67,12 +64,11 @@ TransponderEditor::TransponderEditor(MainWindow* window, Prompter& prompter)
 }
 
 QString TransponderEditor::text(const char* name) const {
-    return window_->catalogue().text(QString::fromLatin1(name));
+    return window_->text(name);
 }
 
 QString TransponderEditor::caption(const char* action) const {
-    const QAction* a = window_->findChild<QAction*>(QString::fromLatin1(action));
-    return a ? a->text() : QString();
+    return window_->actionText(action);
 }
 
 QString TransponderEditor::satelliteName(int s) const {
@@ -237,7 +233,7 @@ void TransponderEditor::fillCaptions() {
 
 TransponderForm TransponderEditor::form() const {
     TransponderForm f;
-    f.decimalSeparator = localeSeparator();
+    f.decimalSeparator = decimalSeparator();
     // The validator lets either separator through; the locale's is the one read.
     QString frequency = e1frequency_->text();
     QString rate = e1symbolRate_->text();

@@ -70,7 +70,7 @@ ChannelCommands::ChannelCommands(MainWindow& window) : QObject(&window), window_
 }
 
 QString ChannelCommands::text(const char* label) const {
-    return window_.catalogue().text(QString::fromLatin1(label));
+    return window_.text(label);
 }
 
 QString ChannelCommands::caption(const char* name) const {

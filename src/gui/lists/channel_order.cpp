@@ -55,12 +55,11 @@ ChannelOrder::ChannelOrder(MainWindow* window, Prompter& prompter)
 }
 
 QString ChannelOrder::text(const char* name) const {
-    return window_->catalogue().text(QString::fromLatin1(name));
+    return window_->text(name);
 }
 
 QString ChannelOrder::caption(const char* action) const {
-    const QAction* a = window_->findChild<QAction*>(QString::fromLatin1(action));
-    return a ? a->text() : QString();
+    return window_->actionText(action);
 }
 
 void ChannelOrder::setSources(SourceViews* sources) {

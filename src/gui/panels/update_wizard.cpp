@@ -247,7 +247,7 @@ void UpdateWizard::buildLogPage(QWidget* page) {
 }
 
 QString UpdateWizard::text(const char* label) const {
-    return window_.catalogue().text(QString::fromLatin1(label));
+    return window_.text(label);
 }
 
 void UpdateWizard::warning(const QString& message) {

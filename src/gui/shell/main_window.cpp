@@ -144,6 +144,11 @@ QString MainWindow::text(const char* label) const {
     return catalogue_.text(qs(label));
 }
 
+QString MainWindow::actionText(const char* name) const {
+    const QAction* a = findChild<QAction*>(QString::fromLatin1(name));
+    return a ? a->text() : QString();
+}
+
 QAction* MainWindow::addCommand(QMenu* menu, const char* name, const char* caption,
                                 QKeySequence key) {
     QAction* a = menu->addAction(qs(caption));

@@ -65,6 +65,9 @@ class MainWindow : public QMainWindow {
     void ShowAdditif();
 
     Document& document() { return doc_; }
+    // The current text of a message label (opd1_17, ...) and the caption of a command.
+    QString text(const char* label) const;
+    QString actionText(const char* name) const;
     // Runs the commands that change the document.
     CommandRunner& runner() { return *runner_; }
     Prompter& prompter() const { return prompter_; }
@@ -118,7 +121,6 @@ class MainWindow : public QMainWindow {
     void remember(const QString& path);
     void setSkin(int skin);
     void newFileChosen(int option);
-    QString text(const char* label) const;
 
     ProgramFolders folders_;
     Prompter& prompter_;
