@@ -1,33 +1,29 @@
-// The drop-down edit panel of the satellite and transponder editors: a framed panel that
-// drops down over the main window below the list it edits, with a title, two header buttons
-// (Next, Prev), the editor's fields and a footer button (Close).
+// The drop-down edit panel of the satellite and transponder editors: a drop-down panel that
+// floats over the main window below the list it edits, with Next and Prev in its header and
+// Close in its footer.
 #pragma once
 
-#include <QFrame>
+#include "widgets/drop_down_panel.h"
 
-class QLabel;
 class QPushButton;
 
 namespace teshhd::gui {
 
-class EditorDropDown : public QFrame {
+class EditorDropDown : public DropDownPanel {
     Q_OBJECT
   public:
-    // `name` is the control's name (eEditSat, eEditTp); its buttons are the children
-    // "header0" (Next), "header1" (Prev) and "footer0" (Close).
+    // `name` is the control's name (eEditSat, eEditTp); its buttons are "header0" (Next),
+    // "header1" (Prev) and "footer0" (Close).
     EditorDropDown(const QString& name, const QString& next, const QString& prev, QWidget* parent);
 
-    QWidget* body() const { return body_; }
-    QPushButton* nextButton() const { return next_; }
-    QPushButton* prevButton() const { return prev_; }
-    QPushButton* closeButton() const { return close_; }
-    void setTitle(const QString& title);
-    QString title() const;
+    QPushButton* nextButton() const { return headerButton(0); }
+    QPushButton* prevButton() const { return headerButton(1); }
+    QPushButton* closeButton() const { return footerButton(0); }
 
     // Shows the panel over its parent, its top left corner at the anchor's, moved left and up
     // as far as needed to fit inside the parent.
     void dropDown(QWidget* anchor);
-    bool isDropped() const { return isVisible(); }
+    bool isDropped() const { return isDroppedDown(); }
     // Grows the open panel when its fields need more room (fields shown); it never shrinks
     // while open, so that it does not jump.
     void fitContents();
@@ -43,12 +39,6 @@ class EditorDropDown : public QFrame {
 
   private:
     QSize settledSizeHint();
-
-    QLabel* title_;
-    QWidget* body_;
-    QPushButton* next_;
-    QPushButton* prev_;
-    QPushButton* close_;
 };
 
 // Closes every editor drop-down of the window that is open, with its close behaviour: done
