@@ -243,7 +243,7 @@ void ImportWizardTest::pagesAndARunOverTwoSatellites() {
     QVERIFY(!shown("BtnImport") && !shown("BtnNextImport") && !shown("BtnPrevImport") &&
             shown("BtnCancelImport"));
     QCOMPARE(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
-    QVERIFY(f->find<QTabWidget>("pgimport")->isEnabled());
+    QVERIFY(f->find<QWidget>("tbimp1")->isEnabled());
     click("BtnCancelImport");
     QVERIFY(!w->panelHost()->isVisible());
     QCOMPARE(f->prompter.asked("question").size(), 0);
@@ -274,7 +274,7 @@ void ImportWizardTest::closeDuringARunStillEndsIt() {
     f->prompter.answer(gui::Answer::Yes);
     QTimer::singleShot(0, wizard, [this] {
         QVERIFY(wizard->running());
-        QVERIFY(!f->find<QTabWidget>("pgimport")->isEnabled());
+        QVERIFY(!f->find<QWidget>("tbimp1")->isEnabled());
         click("BtnCancelImport");
     });
     click("BtnImport");

@@ -168,12 +168,12 @@ void ImportWizard::buildOptionsPage(QWidget* page) {
     connect(cbImportFav_, &QCheckBox::clicked, this, &ImportWizard::cbImportFavClick);
     connect(cbUpperNameBis_, &QCheckBox::clicked, this, &ImportWizard::cbUpperNameBisClick);
 
-    auto* layout = new QHBoxLayout(page);
-    auto* left = new QVBoxLayout;
-    left->addWidget(rgimport_);
-    left->addStretch(1);
-    layout->addLayout(left, 1);
-    layout->addWidget(box, 2);
+    auto* row = new QHBoxLayout;
+    row->addWidget(rgimport_, 1, Qt::AlignTop);
+    row->addWidget(box, 2, Qt::AlignTop);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(row);
+    layout->addStretch(1);
 }
 
 void ImportWizard::buildSatellitesPage(QWidget* page) {
@@ -208,6 +208,10 @@ void ImportWizard::buildFavouritesPage(QWidget* page) {
         cbimp_[size_t(n)] = new QComboBox(choices);
         cbimp_[size_t(n)]->setObjectName(QStringLiteral("cbimp%1").arg(n));
         cbimp_[size_t(n)]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // A hidden chooser keeps its place: the rows do not move when a box is switched off.
+        QSizePolicy keep = cbimp_[size_t(n)]->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        cbimp_[size_t(n)]->setSizePolicy(keep);
         grid->addWidget(impf_[size_t(n)], n, 0);
         grid->addWidget(cbimp_[size_t(n)], n, 1);
         connect(impf_[size_t(n)], &QCheckBox::clicked, this, [this, n] { impfClick(n); });
@@ -323,6 +327,12 @@ void ImportWizard::uncheckAll() {
         implist_->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
 }
 
+// While an import runs the options and the check marks cannot change; the log stays readable.
+void ImportWizard::setOptionPagesEnabled(bool on) {
+    for (int i = 0; i < 3; ++i)
+        pages_[size_t(i)]->setEnabled(on);
+}
+
 QList<int> ImportWizard::checkedSlots() const {
     QList<int> out;
     for (int i = 0; i < implist_->topLevelItemCount(); ++i) {
@@ -416,7 +426,7 @@ void ImportWizard::mnuUpdateFileClick() {
     BtnCancelImport_->show();
     BtnImport_->hide();
     BtnPrevImport_->hide();
-    pgimport_->setEnabled(true);
+    setOptionPagesEnabled(true);
     pgimport_->setCurrentWidget(pages_[0]);
     window_.panelHost()->setWindowTitle(text("opd3_4"));
     ititre_->setText(QStringLiteral("Imported file: ") + QFileInfo(path).fileName());
@@ -499,7 +509,7 @@ void ImportWizard::BtnImportClick() {
     }
     if (running_) return;
     running_ = true;
-    pgimport_->setEnabled(false);
+    setOptionPagesEnabled(false);
     pgimport_->setCurrentWidget(pages_[3]);
     BtnNextImport_->hide();
     BtnPrevImport_->hide();
@@ -535,7 +545,7 @@ void ImportWizard::BtnImportClick() {
     flushLog();
 
     running_ = false;
-    pgimport_->setEnabled(true);
+    setOptionPagesEnabled(true);
     uncheckAll();
     BtnImport_->hide();
     // The global list of all satellites, with the pickers on their first entries.
@@ -551,7 +561,7 @@ void ImportWizard::BtnCancelImportClick() {
         if (answer != Answer::Yes) return;
         // The loop ends before the next satellite; the run's end still follows.
         running_ = false;
-        pgimport_->setEnabled(true);
+        setOptionPagesEnabled(true);
         uncheckAll();
         BtnImport_->hide();
         BtnNextImport_->hide();

@@ -66,6 +66,7 @@ class ImportWizard : public QFrame {
     void warning(const QString& message);
     void fillList();
     void uncheckAll();
+    void setOptionPagesEnabled(bool on);
     QList<int> checkedSlots() const;
     void fillFavouriteCaptions();
     void appendLog(const QString& line);
