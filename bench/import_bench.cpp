@@ -2,13 +2,12 @@
 // against loading both files as "Open ZCL File" does, in the same run.
 #include "document/file_commands.h"
 #include "import/import_run.h"
+#include "ratio_report.h"
 #include "support/builder.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 
 using namespace teshhd;
@@ -94,38 +93,10 @@ BENCHMARK(BM_LoadBoth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportIntoFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportIntoEmptyTable)->Unit(benchmark::kMillisecond);
 
-// Prints each figure as it runs and keeps the real times for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char* figure;
-        double goal;
-    } ratios[] = {{"BM_ImportIntoFull", 10.0}, {"BM_ImportIntoEmptyTable", 0}};
-    auto b = reporter.times.find("BM_LoadBoth");
-    for (const auto& r : ratios) {
-        auto f = reporter.times.find(r.figure);
-        if (f == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
-        const double ratio = f->second / b->second;
-        std::printf("%-24s %9.3f ms  vs BM_LoadBoth %9.3f ms  ratio %6.2f", r.figure, f->second,
-                    b->second, ratio);
-        if (r.goal > 0)
-            std::printf("  (goal %.0fx: %s)", r.goal, ratio <= r.goal ? "met" : "NOT met");
-        std::printf("\n");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+                                {{"BM_ImportIntoFull", "BM_LoadBoth", 10.0},
+                                 {"BM_ImportIntoEmptyTable", "BM_LoadBoth", 10.0}});
 }
