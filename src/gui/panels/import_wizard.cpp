@@ -274,10 +274,8 @@ void ImportWizard::buildFavouritesPage(QWidget* page) {
 }
 
 void ImportWizard::buildLogPage(QWidget* page) {
-    memoimp_ = new QPlainTextEdit(page);
+    memoimp_ = new LogMemo(page);
     memoimp_->setObjectName(QStringLiteral("memoimp"));
-    memoimp_->setReadOnly(true);
-    memoimp_->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(memoimp_, 1);
 }
@@ -474,27 +472,15 @@ void ImportWizard::BtnPrevImportClick() {
 // --- the log -----------------------------------------------------------------------------
 
 void ImportWizard::appendLog(const QString& line) {
-    pending_.append(line);
+    memoimp_->appendLine(line);
 }
 
 void ImportWizard::flushLog() {
-    if (pending_.isEmpty()) return;
-    // The lines are kept beside the memo: a memo cannot tell an empty first line from none.
-    QString chunk = pending_.join(QLatin1Char('\n'));
-    if (!lines_.isEmpty()) chunk.prepend(QLatin1Char('\n'));
-    QTextCursor cursor(memoimp_->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(chunk);
-    lines_ += pending_;
-    pending_.clear();
-    memoimp_->moveCursor(QTextCursor::End);
-    memoimp_->ensureCursorVisible();
+    memoimp_->flush();
 }
 
 void ImportWizard::clearLog() {
-    memoimp_->clear();
-    lines_.clear();
-    pending_.clear();
+    memoimp_->clearLog();
 }
 
 // --- the run -----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "import/import_options.h"
 #include "import/imported_file.h"
+#include "widgets/log_memo.h"
 
 #include <QFrame>
 #include <QStringList>
@@ -13,7 +14,6 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -51,7 +51,7 @@ class ImportWizard : public QFrame {
     // The options as the Options and Favourites pages show them.
     import::ImportOptions options() const;
     // The lines of the log memoimp.
-    QStringList logLines() const { return lines_; }
+    QStringList logLines() const { return memoimp_->lines(); }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -96,7 +96,7 @@ class ImportWizard : public QFrame {
     std::array<QTreeView*, 10> gfavx_{};
     std::array<FavouriteViewModel*, 10> favxModels_{};
     QStackedWidget* favxStack_ = nullptr;
-    QPlainTextEdit* memoimp_ = nullptr;
+    LogMemo* memoimp_ = nullptr;
     QPushButton* BtnPrevImport_ = nullptr;
     QPushButton* BtnCancelImport_ = nullptr;
     QPushButton* BtnNextImport_ = nullptr;
@@ -104,8 +104,6 @@ class ImportWizard : public QFrame {
 
     bool running_ = false; // the import runs; cleared by a confirmed Close
     bool shown_ = false;   // the panel is in the modal host
-    QStringList lines_;    // the lines of memoimp
-    QStringList pending_;  // lines on their way to memoimp
 };
 
 } // namespace teshhd::gui

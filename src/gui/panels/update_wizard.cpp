@@ -229,10 +229,8 @@ void UpdateWizard::buildLogPage(QWidget* page) {
     prog->addWidget(lb1_);
     prog->addWidget(pb1_, 1);
     gbProg_->hide();
-    memoupd_ = new QPlainTextEdit(page);
+    memoupd_ = new LogMemo(page);
     memoupd_->setObjectName(QStringLiteral("memoupd"));
-    memoupd_->setReadOnly(true);
-    memoupd_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memoupd_->setTabStopDistance(memoupd_->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 4);
     sb1_ = new QLabel(page);
     sb1_->setObjectName(QStringLiteral("sb1"));
@@ -280,9 +278,7 @@ UpdateOptions UpdateWizard::options() const {
 }
 
 QStringList UpdateWizard::logLines() const {
-    const QString all = memoupd_->toPlainText();
-    return all.isEmpty() && memoupd_->document()->blockCount() <= 1 ? QStringList()
-                                                                    : all.split(QLatin1Char('\n'));
+    return memoupd_->lines();
 }
 
 void UpdateWizard::setTimingForTests(int tickMs, int limitSeconds) {
@@ -418,30 +414,17 @@ void UpdateWizard::cbUpperNameClick() {
 
 // --- the log -----------------------------------------------------------------------------
 
-// Lines wait in a buffer and reach the memo at the end of each step: a merge logs hundreds
-// of lines without handling window messages, so showing them one by one would gain nothing.
+// Lines reach the memo at the end of each step.
 void UpdateWizard::appendLog(const QString& line) {
-    pendingLog_.append(line);
+    memoupd_->appendLine(line);
 }
 
 void UpdateWizard::flushLog() {
-    if (pendingLog_.isEmpty()) return;
-    // The lines are kept beside the memo: a memo cannot tell an empty first line from none.
-    QString chunk = pendingLog_.join(QLatin1Char('\n'));
-    if (!lines_.isEmpty()) chunk.prepend(QLatin1Char('\n'));
-    QTextCursor cursor(memoupd_->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(chunk);
-    lines_ += pendingLog_;
-    pendingLog_.clear();
-    memoupd_->moveCursor(QTextCursor::End);
-    memoupd_->ensureCursorVisible();
+    memoupd_->flush();
 }
 
 void UpdateWizard::clearLog() {
-    memoupd_->clear();
-    lines_.clear();
-    pendingLog_.clear();
+    memoupd_->clearLog();
 }
 
 PassHooks UpdateWizard::logHooks() {

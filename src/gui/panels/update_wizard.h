@@ -6,6 +6,7 @@
 
 #include "panels/connection_check.h"
 #include "update/update_data.h"
+#include "widgets/log_memo.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -19,7 +20,6 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -126,7 +126,7 @@ class UpdateWizard : public QFrame {
     QWidget* gbProg_ = nullptr;
     QLabel* lb1_ = nullptr;
     QProgressBar* pb1_ = nullptr;
-    QPlainTextEdit* memoupd_ = nullptr;
+    LogMemo* memoupd_ = nullptr;
     QLabel* sb1_ = nullptr;
     QPushButton* BtnPageUpd_ = nullptr;
     QPushButton* BtnPrevUpd_ = nullptr;
@@ -158,8 +158,6 @@ class UpdateWizard : public QFrame {
 
     bool shown_ = false;        // the panel is in the modal host
     bool lbTestHidden_ = false; // hidden by the first hand-over, for the rest of the run
-    QStringList lines_;         // the lines of memoupd
-    QStringList pendingLog_;    // lines on their way to memoupd
     QElapsedTimer statusClock_;
 
     int tickMs_ = 1000;
