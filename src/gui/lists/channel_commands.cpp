@@ -377,25 +377,22 @@ void ChannelCommands::BtnValidProvClick() {
 }
 
 void ChannelCommands::copyTo(int n) {
-    const int source = sources_->source();
-    const SelectedRows rows = sources_->sourceRows();
-    if (rows.empty()) return;
-    tellCut(int(rows.selection.channels.size()), rows.total);
-    sources_->clearSelection(source);
-    Document& doc = window_.document();
-    window_.runner().run(QStringLiteral("Copy channels to a favourite list"),
-                         [&](EditScope&) { return copyToFavourite(doc, rows.selection, n); });
+    sendRows(QStringLiteral("Copy channels to a favourite list"), copyToFavourite, n);
 }
 
 void ChannelCommands::moveTo(int n) {
+    sendRows(QStringLiteral("Move channels to a favourite list"), moveToFavourite, n);
+}
+
+// The selected rows of the source view go to favourite list n; the cut message first.
+void ChannelCommands::sendRows(const QString& step, SendRows send, int n) {
     const int source = sources_->source();
     const SelectedRows rows = sources_->sourceRows();
     if (rows.empty()) return;
     tellCut(int(rows.selection.channels.size()), rows.total);
     sources_->clearSelection(source);
     Document& doc = window_.document();
-    window_.runner().run(QStringLiteral("Move channels to a favourite list"),
-                         [&](EditScope&) { return moveToFavourite(doc, rows.selection, n); });
+    window_.runner().run(step, [&](EditScope&) { return send(doc, rows.selection, n); });
 }
 
 void ChannelCommands::swapWith(int n) {

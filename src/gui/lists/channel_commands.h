@@ -13,6 +13,11 @@ class QAction;
 class QMenu;
 class QKeyEvent;
 
+namespace teshhd {
+class Document;
+struct ChannelSelection;
+} // namespace teshhd
+
 namespace teshhd::gui {
 
 class ChannelEditor;
@@ -59,6 +64,8 @@ class ChannelCommands : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void refreshed(Refresh r);
     bool tellCut(int taken, int total);
+    using SendRows = Outcome (*)(Document&, const ChannelSelection&, int);
+    void sendRows(const QString& step, SendRows send, int n);
     QString text(const char* label) const;
     QString caption(const char* name) const;
     bool confirm(const QString& question);
