@@ -26,10 +26,10 @@ QString sample(const QString& dir) {
         for (int t = 0; t < 3; ++t)
             b.addTransponder(sat, uint32_t(10700000 + 100000 * t));
         for (int c = 0; c < 6; ++c) {
-            test::ChannelSpec spec = test::channelSpec("Ch", c == 4 ? 2 : 1);
-            spec.provider = c % 2 ? "Sky" : "Canal";
-            spec.serviceId = uint16_t(100 * s + c);
-            b.addChannel(sat, c % 3, spec);
+            test::ChannelSpec channel = test::channelSpec("Ch", c == 4 ? 2 : 1);
+            channel.provider = c % 2 ? "Sky" : "Canal";
+            channel.serviceId = uint16_t(100 * s + c);
+            b.addChannel(sat, c % 3, channel);
         }
     }
     b.db.channel(7).setProviderCharSet(18);

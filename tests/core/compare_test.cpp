@@ -23,7 +23,7 @@ using namespace teshhd;
 
 namespace {
 
-test::ChannelSpec spec(const std::string& name, const std::string& provider, uint16_t sid) {
+test::ChannelSpec channelRow(const std::string& name, const std::string& provider, uint16_t sid) {
     test::ChannelSpec s;
     s.name = name;
     s.provider = provider;
@@ -41,15 +41,15 @@ test::Builder base() {
     b.addTransponder(astra, 10714000, 0, 22000, 8);
     b.addTransponder(astra, 10729000, 1, 22000, 6);
     b.addTransponder(hot, 10992000, 1, 27500, 5);
-    b.addChannel(astra, 0, spec("One", "ProvA", 10), 0);
-    b.addChannel(astra, 0, spec("Two", "ProvB", 11), 1);
-    b.addChannel(astra, 1, spec("Three", "ProvA", 12), 2);
-    b.addChannel(astra, 1, spec("Four", "ProvC", 13), 3);
-    b.addChannel(hot, 0, spec("Five", "ProvA", 20), 4);
-    b.addChannel(hot, 0, spec("Six", "ProvB", 21), 5);
-    b.addChannel(astra, 0, spec("Twin A", "ProvD", 30), 6);
-    b.addChannel(astra, 0, spec("Twin B", "ProvD", 30), 8);
-    b.addChannel(5, 0, spec("Lost", "ProvE", 40), 9);
+    b.addChannel(astra, 0, channelRow("One", "ProvA", 10), 0);
+    b.addChannel(astra, 0, channelRow("Two", "ProvB", 11), 1);
+    b.addChannel(astra, 1, channelRow("Three", "ProvA", 12), 2);
+    b.addChannel(astra, 1, channelRow("Four", "ProvC", 13), 3);
+    b.addChannel(hot, 0, channelRow("Five", "ProvA", 20), 4);
+    b.addChannel(hot, 0, channelRow("Six", "ProvB", 21), 5);
+    b.addChannel(astra, 0, channelRow("Twin A", "ProvD", 30), 6);
+    b.addChannel(astra, 0, channelRow("Twin B", "ProvD", 30), 8);
+    b.addChannel(5, 0, channelRow("Lost", "ProvE", 40), 9);
     b.setFavourites(0, {3, 1, 4});
     b.setFavourites(1, {3, 5});
     return b;
@@ -166,7 +166,7 @@ TEST(Compare, OneEditAtATime) {
          [](test::Builder& b) { b.db.favourite(1).setTitle("Sport"); },
          {.favourites = {{.list = 2, .title = true}}}},
         {"channel added",
-         [](test::Builder& b) { b.addChannel(1, 0, spec("Seven", "ProvE", 22), 7); },
+         [](test::Builder& b) { b.addChannel(1, 0, channelRow("Seven", "ProvE", 22), 7); },
          {.channels = {.added = {7}}}},
         {"top bits of a PID word only",
          [](test::Builder&

@@ -47,8 +47,8 @@ ChannelEntry chEntry(std::string name, std::string sid, std::string vid = "256",
     return e;
 }
 
-ChannelSpec spec(std::string name, int serviceId, uint16_t videoPid = 0x100,
-                 uint16_t audioPid = 0x101) {
+ChannelSpec channelRow(std::string name, int serviceId, uint16_t videoPid = 0x100,
+                       uint16_t audioPid = 0x101) {
     ChannelSpec s;
     s.name = std::move(name);
     s.serviceId = uint16_t(serviceId);
@@ -213,7 +213,7 @@ TEST_F(Merge, UnusableNumbersStopTheMergeThere) {
 
 TEST_F(Merge, LogOfASatellite) {
     const int t = addTp(10744000, 0, 22000, 5);
-    b.addChannel(sat, t, spec("Stored", 100, 256, 257));
+    b.addChannel(sat, t, channelRow("Stored", 100, 256, 257));
     page(
         {{tpEntry("10744", "H", "22000", "2/3"), {chEntry("Stored", "100"), chEntry("New", "101")}},
          {tpEntry("10758", "V", "22000", "2/3"), {chEntry("Radio", "102", "0000", "300", "RA")}}});
@@ -295,9 +295,9 @@ TEST_F(Merge, ContiguousTranspondersFold) {
     const int t19 = addTp(11719000, 1, 27500, 6);
     const int t21 = addTp(11721000, 1, 27500, 6);
     const int other = addTp(11718000, 0, 27500, 6); // other polarisation: never adjacent
-    const int a = b.addChannel(sat, t19, spec("A", 1));
-    const int c = b.addChannel(sat, t21, spec("C", 3));
-    const int bb = b.addChannel(sat, t19, spec("B", 2));
+    const int a = b.addChannel(sat, t19, channelRow("A", 1));
+    const int c = b.addChannel(sat, t21, channelRow("C", 3));
+    const int bb = b.addChannel(sat, t19, channelRow("B", 2));
     const int foreign = b.addChannel(b.addSatellite("Hot Bird", 130, 2), t19);
     options.cbContiguous = true;
     page({{tpEntry("12500", "H", "27500", "3/4"), {}}});
@@ -355,11 +355,11 @@ TEST_F(Merge, ChannelMatchAndNames) {
         sat = b.addSatellite("Astra", 192, 2);
         const int t = addTp(10744000);
         const int t2 = addTp(10758000);
-        const int passed = b.addChannel(sat, t, spec("passed", 9));
-        const int matched = b.addChannel(sat, t, spec("Old name, longer", 100, 256, 257));
-        const int after = b.addChannel(sat, t, spec("after", 8));
-        const int foreign =
-            b.addChannel(b.addSatellite("Hot Bird", 130, 2), t, spec("foreign", 100, 256, 257));
+        const int passed = b.addChannel(sat, t, channelRow("passed", 9));
+        const int matched = b.addChannel(sat, t, channelRow("Old name, longer", 100, 256, 257));
+        const int after = b.addChannel(sat, t, channelRow("after", 8));
+        const int foreign = b.addChannel(b.addSatellite("Hot Bird", 130, 2), t,
+                                         channelRow("foreign", 100, 256, 257));
         options.cbKeepOldName = c.keepOld;
         options.cbUpperName = c.upper;
         options.rgUpperName = c.scope;
@@ -535,7 +535,8 @@ TEST_F(Merge, ServiceTypes) {
 TEST_F(Merge, NewChannelsTakeTheLowestFreeSlotAndAllCount) {
     const int t = addTp(10744000);
     for (int slot : {0, 1, 3})
-        b.addChannel(sat, t, spec("Live " + std::to_string(slot), uint16_t(slot + 500)), slot);
+        b.addChannel(sat, t, channelRow("Live " + std::to_string(slot), uint16_t(slot + 500)),
+                     slot);
     MergeContext ctx = context();
     AddUpdateChan2(ctx, t, chEntry("First", "1"));
     AddUpdateChan2(ctx, t, chEntry("Second", "2"));
@@ -559,7 +560,7 @@ TEST_F(Merge, FullTables) {
 
     b.db.tvList().setCount(0);
     for (int c = 1; c < 10000; ++c)
-        b.addChannel(sat, t, spec("Channel", uint16_t(c + 1000)), c);
+        b.addChannel(sat, t, channelRow("Channel", uint16_t(c + 1000)), c);
     AddUpdateChan2(ctx, t, chEntry("One too many", "3"));
     EXPECT_EQ(log.lines, std::vector<std::string>{"opd1_16"});
     EXPECT_EQ(b.db.channelCount(), 10000u);

@@ -16,8 +16,8 @@ using test::ChannelSpec;
 
 namespace {
 
-ChannelSpec spec(const std::string& name, uint16_t sid = 100, uint16_t video = 0x100,
-                 uint16_t audio = 0x101) {
+ChannelSpec channelRow(const std::string& name, uint16_t sid = 100, uint16_t video = 0x100,
+                       uint16_t audio = 0x101) {
     ChannelSpec s;
     s.name = name;
     s.serviceId = sid;
@@ -83,12 +83,12 @@ TEST(VerifyPass, WritesTheLogAndPacksTheTable) {
     b.addTransponder(hotbird, 11000000, 1, 27500, 3);
     b.addTransponder(hotbird, 12188000, 0, 27500, 3);
     b.addTransponder(dead);
-    b.addChannel(astra, 0, spec("One", 1), 0);
-    b.addChannel(hotbird, 0, spec("Two", 2), 1);
-    b.addChannel(astra, 0, spec("One", 1), 2);
-    b.addChannel(astra, 0, spec(" . ", 3), 3);
-    b.addChannel(dead, 0, spec("Gone", 4), 4);
-    b.addChannel(astra, 0, spec("Ghost", 5), 5);
+    b.addChannel(astra, 0, channelRow("One", 1), 0);
+    b.addChannel(hotbird, 0, channelRow("Two", 2), 1);
+    b.addChannel(astra, 0, channelRow("One", 1), 2);
+    b.addChannel(astra, 0, channelRow(" . ", 3), 3);
+    b.addChannel(dead, 0, channelRow("Gone", 4), 4);
+    b.addChannel(astra, 0, channelRow("Ghost", 5), 5);
     b.db.channel(5).setSatId(90);
     b.db.satellite(dead).setDbStaus(0);
     Transponder unused = b.db.transponder(hotbird, 1);
@@ -201,8 +201,8 @@ TEST(VerifyPass, DuplicatesKeepTheirFavourites) {
         b.addTransponder(s, 11000000);
         const char* labels[] = {"A", "B", "C"};
         for (int i = 0; i < c.copies; ++i)
-            b.addChannel(s, i % 2, spec(labels[i]), i); // alternate transponders
-        b.addChannel(s, 0, spec("Other", 7), 5);
+            b.addChannel(s, i % 2, channelRow(labels[i]), i); // alternate transponders
+        b.addChannel(s, 0, channelRow("Other", 7), 5);
         // The favourites stand at positions 2.. of list 2, behind the other channel.
         std::vector<int16_t> fav = {5};
         fav.insert(fav.end(), c.favourites.begin(), c.favourites.end());
@@ -246,8 +246,8 @@ TEST(VerifyPass, DuplicatesShareServiceIdPidsAndSatellite) {
         b.addTransponder(0);
         b.addTransponder(0, 11000000);
         b.addTransponder(1);
-        b.addChannel(0, 0, spec("A"));
-        b.addChannel(c.sat2, 1 - c.sat2, spec("B", c.sid2, 0x100, 0x101));
+        b.addChannel(0, 0, channelRow("A"));
+        b.addChannel(c.sat2, 1 - c.sat2, channelRow("B", c.sid2, 0x100, 0x101));
         b.db.channel(1).setVideopidWord(c.video2);
         b.db.channel(1).setAudiopidWord(c.audio2);
         Document doc;
@@ -283,10 +283,10 @@ TEST(VerifyPass, NameAndStreamChecks) {
         Builder b;
         b.addSatellite("Astra");
         b.addTransponder(0);
-        b.addChannel(0, 0, spec(c.name));
+        b.addChannel(0, 0, channelRow(c.name));
         b.db.channel(0).setVideopidWord(c.videoWord);
         b.db.channel(0).setAudiopidWord(c.audioWord);
-        b.addChannel(0, 0, spec("Keep", 9));
+        b.addChannel(0, 0, channelRow("Keep", 9));
         VerifyOptions o;
         for (int n : c.on)
             o.set(n, true);
@@ -342,8 +342,8 @@ TEST(VerifyPass, TransponderChecks) {
         b.addTransponder(0);
         b.addTransponder(0, 11000000); // slot 1, made unused below when the case needs it
         b.addTransponder(0, 12000000);
-        b.addChannel(0, 2, spec("Y", 9)); // keeps the satellite's last transponder in use
-        b.addChannel(0, c.tpIndex < 200 ? c.tpIndex : 0, spec("X"));
+        b.addChannel(0, 2, channelRow("Y", 9)); // keeps the satellite's last transponder in use
+        b.addChannel(0, c.tpIndex < 200 ? c.tpIndex : 0, channelRow("X"));
         b.db.channel(1).setTpIndex(int16_t(c.tpIndex));
         Transponder tp = b.db.transponder(0, c.tpIndex < 200 ? c.tpIndex : 0);
         tp.setFrequency(c.frequency);
@@ -378,9 +378,9 @@ TEST(VerifyPass, ChannelsNeverPointAtTheTransponderMovingIntoTheirSlot) {
         b.addTransponder(0, uint32_t(10700000 + 100000 * t));
     b.db.block(0).setOrder(0, 3);
     b.db.block(0).setOrder(3, 0);
-    b.addChannel(0, 1, spec("On unused", 1));
-    b.addChannel(0, 2, spec("On 2", 2));
-    b.addChannel(0, 3, spec("On 3", 3));
+    b.addChannel(0, 1, channelRow("On unused", 1));
+    b.addChannel(0, 2, channelRow("On 2", 2));
+    b.addChannel(0, 3, channelRow("On 3", 3));
     b.db.transponder(0, 1).setIsUsed(0);
     b.setFavourites(0, {0, 1});
     VerifyOptions o;
@@ -411,8 +411,8 @@ TEST(VerifyPass, ChannelsOfAnInactiveSatelliteVanish) {
     Builder b;
     b.addSatellite("Dead");
     b.addTransponder(0);
-    b.addChannel(0, 0, spec("A", 1));
-    b.addChannel(0, 0, spec(".", 2));
+    b.addChannel(0, 0, channelRow("A", 1));
+    b.addChannel(0, 0, channelRow(".", 2));
     b.db.satellite(0).setDbStaus(0);
     b.setFavourites(2, {0, 1});
     Document doc;
@@ -440,8 +440,8 @@ TEST(VerifyPass, NoDuplicateScanWithoutItsOption) {
     Builder b;
     b.addSatellite("Astra");
     b.addTransponder(0);
-    b.addChannel(0, 0, spec("A"));
-    b.addChannel(0, 0, spec("B"));
+    b.addChannel(0, 0, channelRow("A"));
+    b.addChannel(0, 0, channelRow("B"));
     VerifyOptions o;
     o.set(7, false);
     Document doc;
@@ -492,11 +492,11 @@ TEST(DuplicatesOfOneSatellite, RemovesItsDuplicatesOnly) {
     b.addTransponder(0, 11000000);
     b.addTransponder(1);
     b.db.transponder(0, 1).setIsUsed(0); // stays: this mode removes no transponder
-    b.addChannel(0, 0, spec("A"), 0);
-    b.addChannel(1, 0, spec("A"), 1);
-    b.addChannel(1, 0, spec("A"), 2);
-    b.addChannel(0, 0, spec("A"), 4);    // a gap at 3
-    b.addChannel(0, 0, spec("B", 9), 6); // and at 5
+    b.addChannel(0, 0, channelRow("A"), 0);
+    b.addChannel(1, 0, channelRow("A"), 1);
+    b.addChannel(1, 0, channelRow("A"), 2);
+    b.addChannel(0, 0, channelRow("A"), 4);    // a gap at 3
+    b.addChannel(0, 0, channelRow("B", 9), 6); // and at 5
     b.setFavourites(0, {1, 0});
     Document doc;
     test::open(doc, b);
@@ -544,9 +544,9 @@ TEST(VerifyPass, AnErrorLeavesTheFavouriteViewsInLineWithTheLists) {
     Builder b;
     b.addSatellite("Astra");
     b.addTransponder(0);
-    b.addChannel(0, 0, spec("Gone", 1), 0);
+    b.addChannel(0, 0, channelRow("Gone", 1), 0);
     b.db.channel(0).setServicename(".");
-    b.addChannel(0, 0, spec("Kept", 2), 3);
+    b.addChannel(0, 0, channelRow("Kept", 2), 3);
     b.setFavourites(0, {3});
     Document doc;
     test::open(doc, b);

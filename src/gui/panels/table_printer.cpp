@@ -50,12 +50,12 @@ Layout columnLayout(const exports::PrintTable& table, const QFontMetrics& headin
     l.line = qMax(1, dpi / 150);
     std::vector<int> weight, least;
     for (int c = 0; c < exports::kPrintColumns; ++c) {
-        const exports::PrintColumnSpec& spec = table.columns[size_t(c)];
-        if (spec.width <= 0) continue;
+        const exports::PrintColumnSpec& column = table.columns[size_t(c)];
+        if (column.width <= 0) continue;
         l.columns.push_back(c);
-        weight.push_back(spec.width);
+        weight.push_back(column.width);
         int word = 0;
-        for (const QString& w : QString::fromStdString(spec.heading).split(QLatin1Char(' ')))
+        for (const QString& w : QString::fromStdString(column.heading).split(QLatin1Char(' ')))
             word = qMax(word, heading.horizontalAdvance(w));
         least.push_back(word + 2 * l.padding + 1);
     }
