@@ -301,10 +301,14 @@ void FileCommandsTest::toolsCommandsWithoutData() {
     QCOMPARE(boxes[0].kind, gui::BoxKind::Warning);
     QCOMPARE(boxes[0].text, w->catalogue().text("opd1_5"));
     QCOMPARE(boxes[0].text, QString("No file or data loaded ! Could not verify..."));
-    // Commands whose panels come later cannot be reached yet.
-    for (const char* name : {"menu1_4"})
-        QVERIFY2(!f.action(name)->isEnabled(), name);
     QVERIFY(f.action("menu1_6")->isEnabled());
+    // The import warns too.
+    QVERIFY(f.action("menu1_4")->isEnabled());
+    QCOMPARE(f.action("menu1_4")->shortcut(), QKeySequence(Qt::Key_F5));
+    f.action("menu1_4")->trigger();
+    QCOMPARE(f.prompter.asked("message").size(), 2);
+    QCOMPARE(f.prompter.asked("message")[1].text, w->catalogue().text("opd1_4"));
+    QVERIFY(f.prompter.asked("open").isEmpty());
     QCOMPARE(f.action("menu1_3")->shortcut(), QKeySequence(Qt::Key_F4));
     QCOMPARE(f.action("menu1_1")->shortcut(), QKeySequence(Qt::Key_F2));
     QCOMPARE(f.action("menu1_5")->shortcut(), QKeySequence(Qt::Key_F12));

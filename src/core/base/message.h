@@ -15,6 +15,7 @@ namespace teshhd {
 struct Message {
     std::string key;
     std::vector<std::string> args; // UTF-8
+    std::string lead;              // literal text (UTF-8) shown before the key's text: "3 "
 
     Message() = default;
     Message(std::string k) : key(std::move(k)) {}

@@ -11,6 +11,7 @@
 #include "menus/context_menus.h"
 #include "panels/compare_commands.h"
 #include "panels/extras_panel.h"
+#include "panels/import_wizard.h"
 #include "panels/new_file_panel.h"
 #include "panels/u2c_panel.h"
 #include "panels/update_wizard.h"
@@ -125,6 +126,7 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     (new ChannelOrder(this, prompter_))->setSources(channelCommands_->sources());
     verifyPanel_ = new VerifyPanel(this, prompter_);
     new UpdateWizard(*this, prompter_);
+    new ImportWizard(*this, prompter_);
 
     restoreMenuState();
     refreshDateLine();
@@ -177,10 +179,10 @@ void MainWindow::buildMenus() {
             this, &MainWindow::BtnSaveAsHDClick);
     connect(addCommand(files, "menu1_2_bis", "Save as U2C File"), &QAction::triggered, this,
             [this] { u2cPanel_->menu1_2_bisClick(); });
-    // The import arrives with its own panel; the update wizard connects menu1_3 itself.
+    // The update and import wizards connect menu1_3 and menu1_4 themselves.
     files->addSeparator();
     addCommand(files, "menu1_3", "Update data from internet", Qt::Key_F4);
-    addCommand(files, "menu1_4", "Import data from file", Qt::Key_F5)->setEnabled(false);
+    addCommand(files, "menu1_4", "Import data from file", Qt::Key_F5);
     files->addSeparator();
     connect(addCommand(files, "menu1_5", "Exit", Qt::Key_F12), &QAction::triggered, this,
             &QWidget::close);

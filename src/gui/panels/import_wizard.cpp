@@ -1,0 +1,599 @@
+#include "panels/import_wizard.h"
+
+#include "base/cp1252.h"
+#include "import/import_run.h"
+#include "lists/favourite_view_model.h"
+#include "lists/list_views.h"
+#include "menus/context_menus.h"
+#include "shell/command_runner.h"
+#include "shell/main_window.h"
+#include "shell/panel_host.h"
+#include "shell/prompter.h"
+#include "views/favourite_rows.h"
+#include "views/satellite_picker.h"
+#include "widgets/radio_group.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace teshhd::gui {
+
+namespace {
+
+using namespace teshhd::import;
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// A list title of a database, as the captions show it (UTF-8).
+QString titleOf(const Database& db, int n) {
+    return qs(teshhd::text::cp1252ToUtf8(db.favourite(n).title()));
+}
+
+QCheckBox* checkBox(const QString& name, const QString& caption, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QPushButton* button(const char* name, const char* caption, QWidget* parent) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Column widths of a favourite view of the second file: group, Id, Ca, L, Name, Provider,
+// Transponder, S. ID, A. PID, V. PID, T. PID, Satellite, ST.
+const int kWidths[FavouriteViewModel::kColumns] = {12, 40, 24, 20, 160, 100, 150,
+                                                   46, 46, 46, 46, 100, 30};
+
+} // namespace
+
+ImportWizard::ImportWizard(MainWindow& window, Prompter& prompter)
+    : QFrame(&window), window_(window), prompter_(prompter) {
+    setObjectName(QStringLiteral("panimport"));
+    setFrameShape(QFrame::StyledPanel);
+
+    ititre_ = new QLabel(this);
+    ititre_->setObjectName(QStringLiteral("ititre"));
+    QFont bold = ititre_->font();
+    bold.setBold(true);
+    ititre_->setFont(bold);
+
+    pgimport_ = new QTabWidget(this);
+    pgimport_->setObjectName(QStringLiteral("pgimport"));
+    // Pages change only through the buttons.
+    pgimport_->tabBar()->hide();
+    pgimport_->setDocumentMode(true);
+    const char* const captions[4] = {" Options ", "  Satellites  ", "  Favoris  ", "  Log  "};
+    for (int i = 0; i < 4; ++i) {
+        pages_[size_t(i)] = new QWidget;
+        pages_[size_t(i)]->setObjectName(QStringLiteral("tbimp%1").arg(i));
+        pgimport_->addTab(pages_[size_t(i)], QString::fromLatin1(captions[i]));
+    }
+    buildOptionsPage(pages_[0]);
+    buildSatellitesPage(pages_[1]);
+    buildFavouritesPage(pages_[2]);
+    buildLogPage(pages_[3]);
+
+    BtnPrevImport_ = button("BtnPrevImport", " Previous ", this);
+    BtnCancelImport_ = button("BtnCancelImport", "Close", this);
+    BtnNextImport_ = button("BtnNextImport", " Next", this);
+    BtnImport_ = button("BtnImport", "Import", this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {BtnPrevImport_, BtnCancelImport_, BtnNextImport_, BtnImport_})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(ititre_);
+    layout->addWidget(pgimport_, 1);
+    layout->addLayout(buttons);
+    setMinimumSize(1000, 600);
+
+    connect(BtnPrevImport_, &QPushButton::clicked, this, &ImportWizard::BtnPrevImportClick);
+    connect(BtnCancelImport_, &QPushButton::clicked, this, &ImportWizard::BtnCancelImportClick);
+    connect(BtnNextImport_, &QPushButton::clicked, this, &ImportWizard::BtnNextImportClick);
+    connect(BtnImport_, &QPushButton::clicked, this, &ImportWizard::BtnImportClick);
+    connect(window_.panelHost(), &QDialog::finished, this, &ImportWizard::hostClosed);
+    window_.panelHost()->installEventFilter(this);
+
+    if (QAction* menu = window_.findChild<QAction*>(QStringLiteral("menu1_4")))
+        connect(menu, &QAction::triggered, this, &ImportWizard::mnuUpdateFileClick);
+    window_.contextMenus()->add(Popup::Satellite, 500, QStringLiteral("mnuUpdateFile"),
+                                QStringLiteral("Update data from file"),
+                                [this] { mnuUpdateFileClick(); });
+
+    setEnabled(false);
+    hide();
+}
+
+ImportWizard::~ImportWizard() = default;
+
+void ImportWizard::buildOptionsPage(QWidget* page) {
+    rgimport_ = new RadioGroup(
+        QStringLiteral("rgimport"), QStringLiteral(" Import type "),
+        {QStringLiteral("TV"), QStringLiteral(" Radio"), QStringLiteral("TV + Radios")}, page);
+    rgimport_->setItemIndex(2);
+
+    auto* box = new QGroupBox(QStringLiteral(" Import options "), page);
+    box->setObjectName(QStringLiteral("gbImport"));
+    cbNewTp_ = checkBox(QStringLiteral("cbNewTp"),
+                        QStringLiteral(" Import new transponders (recommended)"), box);
+    cbNewTp_->setChecked(true);
+    cbImportFav_ = checkBox(QStringLiteral("cbImportFav"),
+                            QStringLiteral(" Import favourites from selected satellites."), box);
+    cbOnlyFav_ = checkBox(QStringLiteral("cbOnlyFav"),
+                          QStringLiteral(" Import only channels of favourites."), box);
+    cbImportTitleFav_ =
+        checkBox(QStringLiteral("cbImportTitleFav"),
+                 QStringLiteral(" Import title of imported favourites. (No, by default)"), box);
+    cbOnlyFav_->hide();
+    cbImportTitleFav_->hide();
+    cbUpperNameBis_ = checkBox(QStringLiteral("cbUpperNameBis"),
+                               QStringLiteral("Capitalize names of channels (NO by default)"), box);
+    rgUpperNameBis_ = new RadioGroup(
+        QStringLiteral("rgUpperNameBis"), QStringLiteral("Capitalize names of channels"),
+        {QStringLiteral("Only imported or new  channels"), QStringLiteral("All channels")}, box);
+    rgUpperNameBis_->setItemIndex(0);
+    rgUpperNameBis_->hide();
+    auto* boxLayout = new QVBoxLayout(box);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cbNewTp_, cbImportFav_, cbOnlyFav_, cbImportTitleFav_,
+                                         cbUpperNameBis_, rgUpperNameBis_})
+        boxLayout->addWidget(w);
+    boxLayout->addStretch(1);
+    connect(cbImportFav_, &QCheckBox::clicked, this, &ImportWizard::cbImportFavClick);
+    connect(cbUpperNameBis_, &QCheckBox::clicked, this, &ImportWizard::cbUpperNameBisClick);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(rgimport_, 1, Qt::AlignTop);
+    row->addWidget(box, 2, Qt::AlignTop);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(row);
+    layout->addStretch(1);
+}
+
+void ImportWizard::buildSatellitesPage(QWidget* page) {
+    lbimp1_ = new QLabel(QStringLiteral("Check the satellite(s) you want to import."), page);
+    lbimp1_->setObjectName(QStringLiteral("lbimp1"));
+    implist_ = new QTreeWidget(page);
+    implist_->setObjectName(QStringLiteral("implist"));
+    implist_->setColumnCount(1);
+    implist_->setHeaderLabels({QStringLiteral("Satellites")});
+    implist_->setRootIsDecorated(false);
+    implist_->setUniformRowHeights(true);
+    implist_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    implist_->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(lbimp1_);
+    layout->addWidget(implist_, 1);
+}
+
+void ImportWizard::buildFavouritesPage(QWidget* page) {
+    auto* lbimp2 = new QLabel(QStringLiteral("Select the favorites to import."), page);
+    lbimp2->setObjectName(QStringLiteral("lbimp2"));
+
+    auto* choices = new QWidget(page);
+    choices->setObjectName(QStringLiteral("panImpFav"));
+    auto* grid = new QGridLayout(choices);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(2);
+    for (int n = 0; n < 10; ++n) {
+        impf_[size_t(n)] =
+            checkBox(QStringLiteral("impf%1").arg(n), QStringLiteral(" Copy []"), choices);
+        impf_[size_t(n)]->setChecked(true);
+        cbimp_[size_t(n)] = new QComboBox(choices);
+        cbimp_[size_t(n)]->setObjectName(QStringLiteral("cbimp%1").arg(n));
+        cbimp_[size_t(n)]->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // A hidden chooser keeps its place: the rows do not move when a box is switched off.
+        QSizePolicy keep = cbimp_[size_t(n)]->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        cbimp_[size_t(n)]->setSizePolicy(keep);
+        grid->addWidget(impf_[size_t(n)], n, 0);
+        grid->addWidget(cbimp_[size_t(n)], n, 1);
+        connect(impf_[size_t(n)], &QCheckBox::clicked, this, [this, n] { impfClick(n); });
+    }
+    grid->setRowStretch(10, 1);
+
+    auto* viewsPanel = new QWidget(page);
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(2);
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    favxStack_ = new QStackedWidget(viewsPanel);
+    favxStack_->setObjectName(QStringLiteral("panFavx"));
+    for (int n = 1; n <= 10; ++n) {
+        auto* b = new QToolButton(viewsPanel);
+        b->setObjectName(QStringLiteral("lbfavx%1").arg(n));
+        b->setText(QString::number(n));
+        b->setCheckable(true);
+        b->setToolTip(QStringLiteral(
+            "Displays the list of favorites, according to the number of the button."));
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        group->addButton(b, n);
+        bar->addWidget(b);
+        lbfavx_[size_t(n - 1)] = b;
+
+        auto* v = new QTreeView(favxStack_);
+        v->setObjectName(QStringLiteral("gfavx%1").arg(n));
+        auto* model = new FavouriteViewModel(v);
+        v->setModel(model);
+        v->setUniformRowHeights(true);
+        v->setAlternatingRowColors(true);
+        v->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        v->setSelectionBehavior(QAbstractItemView::SelectRows);
+        v->setDragEnabled(false);
+        v->setRootIsDecorated(false);
+        v->setItemsExpandable(false);
+        v->header()->setStretchLastSection(false);
+        for (int c = 0; c < FavouriteViewModel::kColumns; ++c)
+            v->setColumnWidth(c, kWidths[c]);
+        connect(model, &QAbstractItemModel::modelReset, v, [v] {
+            v->setFirstColumnSpanned(0, {}, true);
+            v->expandAll();
+        });
+        favxStack_->addWidget(v);
+        gfavx_[size_t(n - 1)] = v;
+        favxModels_[size_t(n - 1)] = model;
+    }
+    connect(group, &QButtonGroup::idClicked, this, &ImportWizard::lbfavxClick);
+    auto* right = new QVBoxLayout(viewsPanel);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addLayout(bar);
+    right->addWidget(favxStack_, 1);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(choices);
+    row->addWidget(viewsPanel, 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(lbimp2);
+    layout->addLayout(row, 1);
+}
+
+void ImportWizard::buildLogPage(QWidget* page) {
+    memoimp_ = new QPlainTextEdit(page);
+    memoimp_->setObjectName(QStringLiteral("memoimp"));
+    memoimp_->setReadOnly(true);
+    memoimp_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(memoimp_, 1);
+}
+
+QString ImportWizard::text(const char* label) const {
+    return window_.catalogue().text(QString::fromLatin1(label));
+}
+
+void ImportWizard::warning(const QString& message) {
+    prompter_.warning(isVisible() ? static_cast<QWidget*>(this) : &window_,
+                      QStringLiteral("Warning"), message);
+}
+
+ImportOptions ImportWizard::options() const {
+    ImportOptions o;
+    o.rgimport = ImportType(qBound(0, rgimport_->itemIndex(), 2));
+    o.cbImportFav = cbImportFav_->isChecked();
+    o.cbNewTp = cbNewTp_->isChecked();
+    o.cbOnlyFav = cbOnlyFav_->isChecked();
+    o.cbUpperNameBis = cbUpperNameBis_->isChecked();
+    o.rgUpperNameBis = CapitalScope(qBound(0, rgUpperNameBis_->itemIndex(), 1));
+    o.cbImportTitleFav = cbImportTitleFav_->isChecked();
+    for (int n = 0; n < 10; ++n) {
+        o.impf[size_t(n)] = impf_[size_t(n)]->isChecked();
+        o.cbimp[size_t(n)] = cbimp_[size_t(n)]->currentIndex();
+    }
+    return o;
+}
+
+// --- the satellites and the favourite lists ---------------------------------------------
+
+void ImportWizard::fillList() {
+    implist_->clear();
+    if (!window_.document().loaded) return;
+    const SatellitePicker picker =
+        buildSatellitePicker(window_.document().db(), SatelliteOrder::Default);
+    for (const SatelliteRow& row : picker.panelRows) {
+        auto* item = new QTreeWidgetItem(implist_, {qs(row.caption)});
+        item->setData(0, Qt::UserRole, row.slot);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+}
+
+void ImportWizard::uncheckAll() {
+    for (int i = 0; i < implist_->topLevelItemCount(); ++i)
+        implist_->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+}
+
+// While an import runs the options and the check marks cannot change; the log stays readable.
+void ImportWizard::setOptionPagesEnabled(bool on) {
+    for (int i = 0; i < 3; ++i)
+        pages_[size_t(i)]->setEnabled(on);
+}
+
+QList<int> ImportWizard::checkedSlots() const {
+    QList<int> out;
+    for (int i = 0; i < implist_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = implist_->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked) out.append(item->data(0, Qt::UserRole).toInt());
+    }
+    return out;
+}
+
+void ImportWizard::fillFavouriteCaptions() {
+    const Database& open = window_.document().db();
+    QStringList targets;
+    for (int k = 0; k < 10; ++k)
+        targets << QStringLiteral(" to [") + titleOf(open, k) + QLatin1Char(']');
+    for (int n = 0; n < 10; ++n) {
+        impf_[size_t(n)]->setText(QStringLiteral(" Copy [") + titleOf(file_.db, n) +
+                                  QLatin1Char(']'));
+        QComboBox* chooser = cbimp_[size_t(n)];
+        chooser->clear();
+        chooser->addItems(targets);
+        chooser->setCurrentIndex(n);
+        chooser->setVisible(impf_[size_t(n)]->isChecked());
+    }
+}
+
+void ImportWizard::FillFavx() {
+    for (int n = 0; n < 10; ++n) {
+        const std::vector<int> rows = importedFavouriteRows(file_.db, n);
+        favxModels_[size_t(n)]->setView(titleOf(file_.db, n), buildFavouriteRows(file_.db, rows));
+    }
+}
+
+void ImportWizard::lbfavxClick(int n) {
+    if (n < 1 || n > 10) return;
+    lbfavx_[size_t(n - 1)]->setChecked(true);
+    favxStack_->setCurrentWidget(gfavx_[size_t(n - 1)]);
+}
+
+void ImportWizard::cbImportFavClick() {
+    const bool on = cbImportFav_->isChecked();
+    if (on) {
+        FillFavx();
+        lbfavxClick(1);
+    } else {
+        cbOnlyFav_->setChecked(false);
+        cbImportTitleFav_->setChecked(false);
+    }
+    cbOnlyFav_->setVisible(on);
+    cbImportTitleFav_->setVisible(on);
+}
+
+void ImportWizard::cbUpperNameBisClick() {
+    rgUpperNameBis_->setVisible(cbUpperNameBis_->isChecked());
+}
+
+void ImportWizard::impfClick(int n) {
+    if (n < 0 || n > 9) return;
+    cbimp_[size_t(n)]->setVisible(impf_[size_t(n)]->isChecked());
+    lbfavxClick(n + 1);
+}
+
+// --- opening and navigation --------------------------------------------------------------
+
+void ImportWizard::mnuUpdateFileClick() {
+    if (shown_) return;
+    fillList();
+    if (!window_.document().loaded || implist_->topLevelItemCount() == 0) {
+        warning(text("opd1_4"));
+        return;
+    }
+    const QString path =
+        prompter_.openFile(&window_, QStringLiteral("DRAV TESH HD v4.08 - Import zcl file"),
+                           window_.folders().home, QStringLiteral("ZCL file (*.zcl)"));
+    clearLog();
+    if (path.isEmpty()) return;
+    // The file is read into a scratch copy: a refused file leaves the last one in place.
+    ImportedFile read;
+    if (std::optional<Refusal> refused = readImportedFile(path, read)) {
+        prompter_.error(&window_, window_.catalogue().render(refused->title),
+                        window_.catalogue().render(refused->message));
+        return;
+    }
+    file_ = std::move(read);
+    fillFavouriteCaptions();
+    FillFavx();
+    lbfavxClick(1);
+
+    implist_->setCurrentItem(implist_->topLevelItem(0));
+    uncheckAll();
+    BtnNextImport_->show();
+    BtnCancelImport_->show();
+    BtnImport_->hide();
+    BtnPrevImport_->hide();
+    setOptionPagesEnabled(true);
+    pgimport_->setCurrentWidget(pages_[0]);
+    window_.panelHost()->setWindowTitle(text("opd3_4"));
+    ititre_->setText(QStringLiteral("Imported file: ") + QFileInfo(path).fileName());
+    rgUpperNameBis_->setVisible(cbUpperNameBis_->isChecked());
+    cbOnlyFav_->setVisible(cbImportFav_->isChecked());
+    cbImportTitleFav_->setVisible(cbImportFav_->isChecked());
+    shown_ = true;
+    window_.panelHost()->showInCommon(this);
+}
+
+void ImportWizard::BtnNextImportClick() {
+    const int page = pgimport_->currentIndex();
+    if (page == 0 || page == 1) {
+        pgimport_->setCurrentIndex(page + 1);
+        BtnPrevImport_->show();
+        BtnImport_->hide();
+    } else if (page == 2) {
+        pgimport_->setCurrentIndex(3);
+        BtnNextImport_->hide();
+        BtnPrevImport_->show();
+        BtnImport_->show();
+        clearLog();
+        appendLog(QString());
+        appendLog(QString());
+        appendLog(QStringLiteral("You are ready to import your file ..."));
+        flushLog();
+    }
+}
+
+void ImportWizard::BtnPrevImportClick() {
+    const int page = pgimport_->currentIndex();
+    if (page == 3 || page == 2) {
+        pgimport_->setCurrentIndex(page - 1);
+        BtnPrevImport_->show();
+        BtnNextImport_->show();
+        BtnImport_->hide();
+    } else if (page == 1) {
+        pgimport_->setCurrentIndex(0);
+        BtnPrevImport_->hide();
+        BtnImport_->hide();
+        BtnNextImport_->show();
+    }
+}
+
+// --- the log -----------------------------------------------------------------------------
+
+void ImportWizard::appendLog(const QString& line) {
+    pending_.append(line);
+}
+
+void ImportWizard::flushLog() {
+    if (pending_.isEmpty()) return;
+    // The lines are kept beside the memo: a memo cannot tell an empty first line from none.
+    QString chunk = pending_.join(QLatin1Char('\n'));
+    if (!lines_.isEmpty()) chunk.prepend(QLatin1Char('\n'));
+    QTextCursor cursor(memoimp_->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(chunk);
+    lines_ += pending_;
+    pending_.clear();
+    memoimp_->moveCursor(QTextCursor::End);
+    memoimp_->ensureCursorVisible();
+}
+
+void ImportWizard::clearLog() {
+    memoimp_->clear();
+    lines_.clear();
+    pending_.clear();
+}
+
+// --- the run -----------------------------------------------------------------------------
+
+void ImportWizard::BtnImportClick() {
+    const QList<int> checked = checkedSlots();
+    if (checked.isEmpty()) {
+        warning(QStringLiteral("WARNING ! \n") + lbimp1_->text());
+        pgimport_->setCurrentWidget(pages_[0]);
+        BtnNextImportClick();
+        return;
+    }
+    if (running_) return;
+    running_ = true;
+    setOptionPagesEnabled(false);
+    pgimport_->setCurrentWidget(pages_[3]);
+    BtnNextImport_->hide();
+    BtnPrevImport_->hide();
+    clearLog();
+
+    ImportRequest request;
+    request.satellites.assign(checked.begin(), checked.end());
+    request.options = options();
+    ImportHooks hooks;
+    hooks.pass.finding = [this](const Finding& f) {
+        const QString line = window_.catalogue().render(f.message);
+        if (f.kind == FindingKind::Notice) {
+            flushLog();
+            prompter_.information(this, QStringLiteral("Information"), line);
+        } else {
+            appendLog(line);
+        }
+    };
+    // Before each satellite: the log shown, pending events handled (Close may be pressed).
+    hooks.pass.cancelled = [this] {
+        flushLog();
+        QCoreApplication::processEvents();
+        return !running_;
+    };
+    hooks.refused = [this](const Refusal& r) {
+        flushLog();
+        prompter_.error(this, window_.catalogue().render(r.title),
+                        window_.catalogue().render(r.message));
+    };
+    window_.runner().run(qs(importStepName(file_)), [&](EditScope& scope) {
+        return importFromFile(scope.doc(), file_, request, hooks);
+    });
+    flushLog();
+
+    running_ = false;
+    setOptionPagesEnabled(true);
+    uncheckAll();
+    BtnImport_->hide();
+    // The global list of all satellites, with the pickers on their first entries.
+    if (window_.document().loaded) window_.listViews()->afterLoad();
+}
+
+// --- cancel and closing ------------------------------------------------------------------
+
+void ImportWizard::BtnCancelImportClick() {
+    if (running_) {
+        const Answer answer =
+            prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"), text("opd0_7"));
+        if (answer != Answer::Yes) return;
+        // The loop ends before the next satellite; the run's end still follows.
+        running_ = false;
+        setOptionPagesEnabled(true);
+        uncheckAll();
+        BtnImport_->hide();
+        BtnNextImport_->hide();
+        BtnPrevImport_->hide();
+    }
+    shown_ = false;
+    window_.panelHost()->closeInCommon(this);
+}
+
+void ImportWizard::hostClosed() {
+    shown_ = false;
+}
+
+void ImportWizard::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        // Escape is Close, with its question while an import runs.
+        event->accept();
+        BtnCancelImportClick();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+bool ImportWizard::eventFilter(QObject* watched, QEvent* event) {
+    // While an import runs the host closes only through Close and its question.
+    if (running_ && watched == window_.panelHost() && event->type() == QEvent::Close &&
+        window_.panelHost()->currentPanel() == this) {
+        event->ignore();
+        BtnCancelImportClick();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace teshhd::gui
