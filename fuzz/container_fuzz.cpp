@@ -1,10 +1,19 @@
 // Fuzz target: a valid container built in code, patched as the input says (see
-// common/fuzz_input.h), opened the way the editor opens a file. A refused load changes
-// nothing; an accepted one leaves the rebuilt tables and the favourite lists sound, saves into
-// memory, and the saved file reads back with a matching CRC and the bytes of the database.
-#include "document/file_commands.h"
+// common/fuzz_input.h), loaded, checked, saved into memory and checked again. An accepted load
+// leaves the rebuilt tables and the favourite lists sound; the save keeps them sound and writes
+// exactly the bytes of the database behind a fresh header.
+//
+// The lead flag chooses the load. Set: the editor's own open (openContainer, which reads into a
+// fresh staging database), a refusal must leave the document exactly as the last accepted input
+// left it, and the saved file is read back with its CRC checked. Clear: the same read
+// (readContainer) into one staging database kept between inputs, copied into the document
+// and followed by the steps the open takes after a read. The fresh 3.7 MB staging database of
+// every open costs far more than everything else under the sanitizers, so most inputs take
+// the second way.
 #include "common/checks.h"
 #include "common/fuzz_input.h"
+#include "document/after_load.h"
+#include "document/file_commands.h"
 
 #include <QBuffer>
 #include <cstring>
@@ -15,10 +24,11 @@ using namespace teshhd::layout;
 
 namespace {
 
-// One document for every input, as the editor keeps one: a refused load must leave it as the
-// last accepted input left it, which is exactly what that input saved.
+// One document for every input, as the editor keeps one.
 struct State {
     Document doc;
+    Database staging;
+    HeaderInfo info;
     QByteArray saved; // the last file saved
     FavouriteViews savedViews;
     ChannelTableState savedTable;
@@ -28,6 +38,7 @@ struct State {
 };
 
 bool sameAsSaved(const Database& db, const QByteArray& saved) {
+    if (saved.size() != qsizetype(kFileSize)) return false;
     const char* p = saved.constData() + kHeaderSize;
     for (const auto* s : {&db.satSection(), &db.tpSection(), &db.chSection()}) {
         if (std::memcmp(p, s->data(), s->size()) != 0) return false;
@@ -49,6 +60,38 @@ void checkUnchanged(const State& s) {
             "a refused load changes nothing");
 }
 
+// The steps of the open after a successful read, on the staging database kept in the state.
+void loadStaging(State& s) {
+    Document& doc = s.doc;
+    EditScope scope(doc, "Open", EditScope::Reset);
+    scope.db() = s.staging;
+    doc.backedUp.clear();
+    doc.header = s.info;
+    doc.loaded = true;
+    doc.modelText = "(Model: ";
+    doc.modelText += s.info.model;
+    doc.modelText += ")";
+    scope.table().favouritesRecounted = false;
+    try {
+        VerifyIntegrity(scope.db(), scope.table());
+    } catch (...) {
+    }
+    refreshAfterLoad(scope);
+    doc.filePath = QStringLiteral("fuzz.zcl");
+    doc.isNew = false;
+}
+
+void checkSavedHeader(const QByteArray& saved) {
+    const char* h = saved.constData();
+    require(std::memcmp(h, "DRAV", 4) == 0 && std::memcmp(h + kHdrTypeTag, "LUMO", 4) == 0,
+            "saved header tags");
+    uint32_t length;
+    std::memcpy(&length, h + kHdrPayloadLength, 4);
+    require(length == uint32_t(kPayloadSize), "saved payload length");
+    const std::string model(h + kHdrModel, strnlen(h + kHdrModel, kHdrModelSize));
+    require(model == "ZEROZ-VI100" || model == "ZEROZ-DU200", "saved model");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -56,15 +99,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     State& s = *state;
     InputReader input(data, size);
     s.file.build(input);
+    const bool editorOpen = s.file.leadFlag();
 
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(s.file.data()),
                                                qsizetype(s.file.size()));
     QBuffer in(&bytes);
     in.open(QIODevice::ReadOnly);
     Document& doc = s.doc;
-    if (openContainer(doc, in, QStringLiteral("fuzz.zcl"))) {
-        checkUnchanged(s);
-        return 0;
+    if (editorOpen) {
+        if (openContainer(doc, in, QStringLiteral("fuzz.zcl"))) {
+            checkUnchanged(s);
+            return 0;
+        }
+    } else {
+        if (readContainer(in, s.staging, s.info, CrcCheck::Skip)) return 0;
+        loadStaging(s);
     }
     require(doc.loaded && s.file.size() == kFileSize, "only a whole container loads");
     require(doc.history().size() == 0 && !doc.modified(), "a load starts the history");
@@ -87,19 +136,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     require(outcome.status == SaveStatus::Saved, "save into memory succeeds");
-    require(s.saved.size() == qsizetype(kFileSize), "saved file size");
     require(!doc.modified(), "a save marks the saved position");
     checkRebuiltTable(doc.db());
     checkFavouriteLists(doc.db(), true);
     checkFavouriteViews(doc);
+    checkSavedHeader(s.saved);
+    require(sameAsSaved(doc.db(), s.saved), "the saved file holds the database");
 
-    QBuffer back(&s.saved);
-    back.open(QIODevice::ReadOnly);
-    HeaderInfo info;
-    require(!readContainer(back, s.reread, info, CrcCheck::Verify), "the saved file loads");
-    require(info.crcOk == true, "the saved CRC matches");
-    require(info.model == "ZEROZ-VI100" || info.model == "ZEROZ-DU200", "saved model");
-    require(s.reread == doc.db(), "the saved file holds the database");
+    if (editorOpen) {
+        QBuffer back(&s.saved);
+        back.open(QIODevice::ReadOnly);
+        HeaderInfo info;
+        require(!readContainer(back, s.reread, info, CrcCheck::Verify), "the saved file loads");
+        require(info.crcOk == true, "the saved CRC matches");
+        require(s.reread == doc.db(), "the saved file reads back as the database");
+    }
     s.savedViews = doc.favViews();
     s.savedTable = doc.table();
     return 0;

@@ -250,7 +250,9 @@ void PatchedFile::restore() {
 
 void PatchedFile::build(InputReader& in, int maxOps) {
     restore();
-    base_ = Base(in.u8() % kBaseCount);
+    const uint8_t lead = in.u8();
+    base_ = Base((lead & 0x7F) % kBaseCount);
+    leadFlag_ = (lead & 0x80) != 0;
     std::vector<uint8_t>& w = work_[size_t(base_)];
     if (w.empty()) w = baseFile(base_);
     size_ = kFileSize;

@@ -1,7 +1,8 @@
 // The compact inputs of the fuzz targets: a byte reader, the valid container files built in
 // code once (the bases), and the patches that turn a base into the mutated file a target loads.
 //
-// An input starts with the base (one byte) followed by patch operations, each a kind byte and
+// An input starts with the lead byte (bits 0-6 modulo the number of bases: the base; bit 7 a
+// choice the target makes, see leadFlag()) followed by patch operations, each a kind byte and
 // its arguments (numbers little-endian):
 //   kind % 8 in 0..5  patch:    region u8, index u16, offset u16, length u8, repeat u8, bytes
 //                     writes length%32+1 bytes, repeat+1 times one after another, at `offset`
@@ -42,9 +43,9 @@ class InputReader {
 enum class Base : uint8_t {
     Template0, // the built-in templates: real satellites and transponders, no channels
     Template1,
-    Mixed,    // a small database with the cases the load's rebuild normalises
-    Rich,     // six satellites, 300 channels with duplicates, odd records and favourites
-    Full,     // every table full: 80 x 200 transponders, 10,000 channels, ten lists of 500
+    Mixed, // a small database with the cases the load's rebuild normalises
+    Rich,  // six satellites, 300 channels with duplicates, odd records and favourites
+    Full,  // every table full: 80 x 200 transponders, 10,000 channels, ten lists of 500
     Count
 };
 constexpr int kBaseCount = int(Base::Count);
@@ -90,6 +91,8 @@ class PatchedFile {
     const uint8_t* data() const { return work_[size_t(base_)].data(); }
     size_t size() const { return size_; } // after a truncation, less than the file size
     Base base() const { return base_; }
+    // Bit 7 of the lead byte: each target says what it chooses with it.
+    bool leadFlag() const { return leadFlag_; }
 
   private:
     void restore();
@@ -98,13 +101,16 @@ class PatchedFile {
     std::vector<std::vector<uint8_t>> work_ = std::vector<std::vector<uint8_t>>(kBaseCount);
     std::vector<Span> touched_;
     Base base_ = Base::Template0;
+    bool leadFlag_ = false;
     size_t size_ = 0;
 };
 
 // Builds inputs in code (the seed tools).
 class InputWriter {
   public:
-    explicit InputWriter(Base base) { out_.push_back(uint8_t(base)); }
+    explicit InputWriter(Base base, bool leadFlag = false) {
+        out_.push_back(uint8_t(uint8_t(base) | (leadFlag ? 0x80 : 0)));
+    }
     InputWriter& patch(Region r, uint32_t index, uint32_t offset, const std::vector<uint8_t>& b,
                        int repeat = 1);
     InputWriter& patch16(Region r, uint32_t index, uint32_t offset, uint16_t v, int repeat = 1);

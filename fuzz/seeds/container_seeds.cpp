@@ -1,4 +1,5 @@
-// Writes the seeds of the container fuzz target into the folder given: each base unchanged,
+// Writes the seeds of the container fuzz target into the folder given: each base unchanged
+// (also through the editor's own open),
 // the patches of every refusal of the load, and numbers from the file at and beyond their
 // limits (counts, references, list entries, texts without their end).
 #include "common/fuzz_input.h"
@@ -35,8 +36,13 @@ int main(int argc, char** argv) {
     const QString dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(dir);
     bool ok = true;
-    for (int b = 0; b < kBaseCount; ++b)
-        ok &= write(dir, (std::string("base_") + baseName(Base(b))).c_str(), InputWriter(Base(b)));
+    for (int b = 0; b < kBaseCount; ++b) {
+        std::string name = "base_";
+        name += baseName(Base(b));
+        ok &= write(dir, name.c_str(), InputWriter(Base(b)));
+        name += "_open"; // through the editor's own open
+        ok &= write(dir, name.c_str(), InputWriter(Base(b), true));
+    }
 
     const Base R = Base::Rich;
     using W = InputWriter;
@@ -82,8 +88,8 @@ int main(int argc, char** argv) {
         {"channel_sat_80", W(R).patch16(Region::Channel, 1, 192, 80)},
         {"channel_tp_200", W(R).patch16(Region::Channel, 2, 196, 200)},
         {"channel_isused_ff", W(R).patch(Region::Channel, 3, 202, {0xFF})},
-        {"channel_cas", W(R).patch(Region::Channel, 4, 206, {0xC8, 0x01}).patch16(
-                            Region::Channel, 4, 208, 0x0B00, 8)},
+        {"channel_cas", W(R).patch(Region::Channel, 4, 206, {0xC8, 0x01})
+                            .patch16(Region::Channel, 4, 208, 0x0B00, 8)},
         {"channel_name_full", W(R).patch(Region::Channel, 5, 1, {'A'}, 33)},
         {"channel_provider_full", W(R).patch(Region::Channel, 6, 35, {0xE9}, 33)},
         {"channel_free_named", W(R).patch(Region::Channel, 9000, 1, text("Ghost"))},
