@@ -6,13 +6,12 @@
 // The lead flag chooses the load. Set: the editor's own open (openContainer, which reads into a
 // fresh staging database), a refusal must leave the document exactly as the last accepted input
 // left it, and the saved file is read back with its CRC checked. Clear: the same read
-// (readContainer) into one staging database kept between inputs, copied into the document
-// and followed by the steps the open takes after a read. The fresh 3.7 MB staging database of
-// every open costs far more than everything else under the sanitizers, so most inputs take
-// the second way.
+// (readContainer) into one staging database kept between inputs (common/loading.h). The fresh 3.7
+// MB staging database of every open costs far more than everything else under the sanitizers, so
+// most inputs take the second way.
 #include "common/checks.h"
 #include "common/fuzz_input.h"
-#include "document/after_load.h"
+#include "common/loading.h"
 #include "document/file_commands.h"
 
 #include <QBuffer>
@@ -28,7 +27,6 @@ namespace {
 struct State {
     Document doc;
     Database staging;
-    HeaderInfo info;
     QByteArray saved; // the last file saved
     FavouriteViews savedViews;
     ChannelTableState savedTable;
@@ -58,27 +56,6 @@ void checkUnchanged(const State& s) {
     require(doc.filePath == QStringLiteral("fuzz.zcl") && sameAsSaved(doc.db(), s.saved) &&
                 doc.favViews() == s.savedViews && doc.table() == s.savedTable,
             "a refused load changes nothing");
-}
-
-// The steps of the open after a successful read, on the staging database kept in the state.
-void loadStaging(State& s) {
-    Document& doc = s.doc;
-    EditScope scope(doc, "Open", EditScope::Reset);
-    scope.db() = s.staging;
-    doc.backedUp.clear();
-    doc.header = s.info;
-    doc.loaded = true;
-    doc.modelText = "(Model: ";
-    doc.modelText += s.info.model;
-    doc.modelText += ")";
-    scope.table().favouritesRecounted = false;
-    try {
-        VerifyIntegrity(scope.db(), scope.table());
-    } catch (...) {
-    }
-    refreshAfterLoad(scope);
-    doc.filePath = QStringLiteral("fuzz.zcl");
-    doc.isNew = false;
 }
 
 void checkSavedHeader(const QByteArray& saved) {
@@ -112,8 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         }
     } else {
-        if (readContainer(in, s.staging, s.info, CrcCheck::Skip)) return 0;
-        loadStaging(s);
+        if (!loadPatched(doc, s.staging, s.file, QStringLiteral("fuzz.zcl"))) return 0;
     }
     require(doc.loaded && s.file.size() == kFileSize, "only a whole container loads");
     require(doc.history().size() == 0 && !doc.modified(), "a load starts the history");
