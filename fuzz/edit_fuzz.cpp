@@ -4,8 +4,9 @@
 // counts the channels in use, the TV and radio lists and the favourite lists name only channels
 // in use (each order list naming a channel once), the favourite views name channels in use,
 // and no command leaves more transponder blocks with an unsound tpOrder than it found. At the
-// end every step is undone, which must give back the loaded bytes, and redone, which must give
-// back the last state.
+// end every step is undone, which must give back the loaded bytes, and redone up to where the
+// commands left the history, which must give back the last state. With TESHHD_FUZZ_TRACE set in the
+// environment each step is printed.
 //
 // Input: a patch-count byte, then the main file (lead byte and count % 8 patch operations),
 // then commands, each a command byte and its arguments (a read past the end gives zeros):
@@ -38,6 +39,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace teshhd;
@@ -215,6 +217,8 @@ void checkInvariants(const Document& doc) {
 bool runCommand(State& s, InputReader& in) {
     Document& doc = s.doc;
     const int kind = in.u8() % kCommandKinds;
+    static const bool trace = std::getenv("TESHHD_FUZZ_TRACE") != nullptr;
+    if (trace) std::fprintf(stderr, "command %d\n", kind);
     switch (kind) {
     case 0:
         deleteChannels(doc, globalSelection(s, in));
@@ -342,8 +346,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.loadedViews = doc.favViews();
 
     int blocksUnsound = unsoundBlocks(doc.db());
+    static const bool trace = std::getenv("TESHHD_FUZZ_TRACE") != nullptr;
     for (int i = 0; i < kMaxCommands && !in.done(); ++i) {
         const bool command = runCommand(s, in);
+        if (trace)
+            std::fprintf(stderr, "step %d: history %zu/%zu, channels %u\n", i,
+                         doc.history().position(), doc.history().size(), doc.db().channelCount());
         require(!doc.editing(), "every edit scope is closed");
         checkInvariants(doc);
         const int now = unsoundBlocks(doc.db());
@@ -353,15 +361,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     s.last = doc.db();
     const FavouriteViews lastViews = doc.favViews();
+    const size_t position = doc.history().position();
     while (doc.undo()) {
     }
     require(doc.history().position() == 0, "undo goes back to the start");
     require(doc.db() == s.loaded, "undo back to the start restores the loaded bytes");
     require(doc.favViews() == s.loadedViews, "undo back to the start restores the views");
-    while (doc.redo()) {
-    }
+    for (size_t i = 0; i < position; ++i)
+        require(doc.redo(), "redo steps forward");
     require(doc.db() == s.last && doc.favViews() == lastViews,
-            "redo forward to the end restores the last state");
+            "redo back to the last position restores the last state");
     checkInvariants(doc);
     return 0;
 }
