@@ -1,104 +1,133 @@
-// Fuzz target: arbitrary bytes opened as a container the way the editor opens a file, and on
-// success the favourite views and a save into memory, with the database's invariants checked.
-#include "database/layout.h"
+// Fuzz target: a valid container built in code, patched as the input says (see
+// common/fuzz_input.h), loaded, checked, saved into memory and checked again. An accepted load
+// leaves the rebuilt tables and the favourite lists sound; the save keeps them sound and writes
+// exactly the bytes of the database behind a fresh header.
+//
+// The lead flag chooses the load. Set: the editor's own open (openContainer, which reads into a
+// fresh staging database), a refusal must leave the document exactly as the last accepted input
+// left it, and the saved file is read back with its CRC checked. Clear: the same read
+// (readContainer) into one staging database kept between inputs (common/loading.h). The fresh 3.7
+// MB staging database of every open costs far more than everything else under the sanitizers, so
+// most inputs take the second way.
+#include "common/checks.h"
+#include "common/fuzz_input.h"
+#include "common/loading.h"
 #include "document/file_commands.h"
 
 #include <QBuffer>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 using namespace teshhd;
+using namespace teshhd::fuzz;
 using namespace teshhd::layout;
 
 namespace {
 
-void require(bool ok, const char* what) {
-    if (ok) return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
+// One document for every input, as the editor keeps one.
+struct State {
+    Document doc;
+    Database staging;
+    QByteArray saved; // the last file saved
+    FavouriteViews savedViews;
+    ChannelTableState savedTable;
+    Database reread;
+    PatchedFile file;
+    State() { saved.reserve(qsizetype(kFileSize)); }
+};
+
+bool sameAsSaved(const Database& db, const QByteArray& saved) {
+    if (saved.size() != qsizetype(kFileSize)) return false;
+    const char* p = saved.constData() + kHeaderSize;
+    for (const auto* s : {&db.satSection(), &db.tpSection(), &db.chSection()}) {
+        if (std::memcmp(p, s->data(), s->size()) != 0) return false;
+        p += s->size();
+    }
+    return true;
 }
 
-// An order list after the rebuild: in-use slots of its kind in slot order, -1 behind.
-void checkOrderList(const Database& db, ConstChannelList list, bool radio) {
-    require(list.count() <= list.capacity(), "order list count within capacity");
-    int previous = -1;
-    for (int i = 0; i < list.capacity(); ++i) {
-        int slot = list.entry(i);
-        if (i >= list.count()) {
-            require(slot == -1, "order list -1 behind count");
-            continue;
-        }
-        require(db.isChannelUsed(slot), "order list names an in-use channel");
-        require(db.channel(slot).isRadio() == radio, "order list kind");
-        require(slot > previous, "order list in slot order");
-        previous = slot;
+void checkUnchanged(const State& s) {
+    const Document& doc = s.doc;
+    require(doc.history().size() == 0 && !doc.modified(), "a refused load leaves no step");
+    if (!doc.loaded) {
+        static const Database empty;
+        require(doc.db() == empty && doc.filePath.isEmpty(), "a refused load changes nothing");
+        return;
     }
+    require(doc.filePath == QStringLiteral("fuzz.zcl") && sameAsSaved(doc.db(), s.saved) &&
+                doc.favViews() == s.savedViews && doc.table() == s.savedTable,
+            "a refused load changes nothing");
 }
 
-void checkLoaded(const Document& doc) {
-    const Database& db = doc.db();
-    uint32_t used = 0;
-    for (int c = 0; c < kMaxChannels; ++c) {
-        ConstChannel ch = db.channel(c);
-        if (ch.inUse()) {
-            ++used;
-            require(ch.isUsed() == 1, "isUsed normalised");
-            require((ch.casCount() != 0) == (ch.crypted() == 1), "crypted follows casCount");
-        } else {
-            require(ch.isUsed() == 0 && ch.satId() == -1 && ch.tpIndex() == -1,
-                    "free slot cleared");
-        }
-    }
-    require(db.channelCount() == used, "channelCount counts the in-use channels");
-    checkOrderList(db, db.tvList(), false);
-    checkOrderList(db, db.radioList(), true);
-    require(uint32_t(db.tvList().count() + db.radioList().count()) <= used, "lists within count");
-    for (int n = 0; n < kFavouriteLists; ++n) {
-        ConstChannelList fav = db.favourite(n);
-        require(fav.count() <= kFavouriteCapacity, "favourite count within capacity");
-        for (int i = 0; i < kFavouriteCapacity; ++i) {
-            if (i < fav.count())
-                require(isValidFavouriteReference(db, fav.entry(i)), "favourite entry in use");
-            else
-                require(fav.entry(i) == -1, "favourite -1 behind count");
-        }
-    }
+void checkSavedHeader(const QByteArray& saved) {
+    const char* h = saved.constData();
+    require(std::memcmp(h, "DRAV", 4) == 0 && std::memcmp(h + kHdrTypeTag, "LUMO", 4) == 0,
+            "saved header tags");
+    uint32_t length;
+    std::memcpy(&length, h + kHdrPayloadLength, 4);
+    require(length == uint32_t(kPayloadSize), "saved payload length");
+    const std::string model(h + kHdrModel, strnlen(h + kHdrModel, kHdrModelSize));
+    require(model == "ZEROZ-VI100" || model == "ZEROZ-DU200", "saved model");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    QByteArray input =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    QBuffer in(&input);
-    in.open(QIODevice::ReadOnly);
-    Document doc;
-    if (openContainer(doc, in, QStringLiteral("fuzz.zcl"))) {
-        require(!doc.loaded && doc.db() == Database(), "a refused load changes nothing");
-        return 0;
-    }
-    require(doc.loaded && size >= kFileSize, "only a whole container loads");
-    checkLoaded(doc);
+    static State* state = new State;
+    State& s = *state;
+    InputReader input(data, size);
+    s.file.build(input);
+    const bool editorOpen = s.file.leadFlag();
 
-    QByteArray saved;
-    QBuffer out(&saved);
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(s.file.data()),
+                                               qsizetype(s.file.size()));
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    Document& doc = s.doc;
+    if (editorOpen) {
+        if (openContainer(doc, in, QStringLiteral("fuzz.zcl"))) {
+            checkUnchanged(s);
+            return 0;
+        }
+    } else {
+        if (!loadPatched(doc, s.staging, s.file, QStringLiteral("fuzz.zcl"))) return 0;
+    }
+    require(doc.loaded && s.file.size() == kFileSize, "only a whole container loads");
+    require(doc.history().size() == 0 && !doc.modified(), "a load starts the history");
+    checkRebuiltTable(doc.db());
+    checkFavouriteLists(doc.db(), true);
+    checkFavouriteViews(doc);
+
+    QBuffer out(&s.saved);
     out.open(QIODevice::WriteOnly);
-    SaveOutcome outcome = saveContainer(doc, out);
+    const SaveOutcome outcome = saveContainer(doc, out);
+    out.close();
     if (doc.db().satCount() < 1) {
         require(outcome.status == SaveStatus::NoData, "save refused without satellites");
+        // The document stays as loaded; the next refusal compares with what it holds.
+        QBuffer keep(&s.saved);
+        keep.open(QIODevice::WriteOnly);
+        require(writeContainer(keep, doc.header.header, doc.db(), nullptr), "memory write");
+        s.savedViews = doc.favViews();
+        s.savedTable = doc.table();
         return 0;
     }
     require(outcome.status == SaveStatus::Saved, "save into memory succeeds");
-    require(saved.size() == qsizetype(kFileSize), "saved file size");
-    checkLoaded(doc);
+    require(!doc.modified(), "a save marks the saved position");
+    checkRebuiltTable(doc.db());
+    checkFavouriteLists(doc.db(), true);
+    checkFavouriteViews(doc);
+    checkSavedHeader(s.saved);
+    require(sameAsSaved(doc.db(), s.saved), "the saved file holds the database");
 
-    out.close();
-    out.open(QIODevice::ReadOnly);
-    Document again;
-    require(!openContainer(again, out, QStringLiteral("saved.zcl"), CrcCheck::Verify),
-            "the saved file loads");
-    require(again.header.crcOk == true, "the saved CRC matches");
-    require(again.header.model == "ZEROZ-VI100" || again.header.model == "ZEROZ-DU200",
-            "saved model");
+    if (editorOpen) {
+        QBuffer back(&s.saved);
+        back.open(QIODevice::ReadOnly);
+        HeaderInfo info;
+        require(!readContainer(back, s.reread, info, CrcCheck::Verify), "the saved file loads");
+        require(info.crcOk == true, "the saved CRC matches");
+        require(s.reread == doc.db(), "the saved file reads back as the database");
+    }
+    s.savedViews = doc.favViews();
+    s.savedTable = doc.table();
     return 0;
 }
