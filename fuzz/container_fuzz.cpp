@@ -3,15 +3,11 @@
 // leaves the rebuilt tables and the favourite lists sound; the save keeps them sound and writes
 // exactly the bytes of the database behind a fresh header.
 //
-// The lead flag chooses the load. Set: the editor's own open (openContainer, which reads into a
-// fresh staging database), a refusal must leave the document exactly as the last accepted input
-// left it, and the saved file is read back with its CRC checked. Clear: the same read
-// (readContainer) into one staging database kept between inputs (common/loading.h). The fresh 3.7
-// MB staging database of every open costs far more than everything else under the sanitizers, so
-// most inputs take the second way.
+// A refused load must leave the document exactly as the last accepted input left it. With the
+// lead flag set the load also checks the header's CRC and the saved file is read back with its
+// CRC checked.
 #include "common/checks.h"
 #include "common/fuzz_input.h"
-#include "common/loading.h"
 #include "document/file_commands.h"
 
 #include <QBuffer>
@@ -76,20 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     State& s = *state;
     InputReader input(data, size);
     s.file.build(input);
-    const bool editorOpen = s.file.leadFlag();
+    const bool crcChecks = s.file.leadFlag();
 
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(s.file.data()),
-                                               qsizetype(s.file.size()));
-    QBuffer in(&bytes);
-    in.open(QIODevice::ReadOnly);
     Document& doc = s.doc;
-    if (editorOpen) {
-        if (openContainer(doc, in, QStringLiteral("fuzz.zcl"))) {
-            checkUnchanged(s);
-            return 0;
-        }
-    } else {
-        if (!loadPatched(doc, s.staging, s.file, QStringLiteral("fuzz.zcl"))) return 0;
+    if (openPatched(doc, s.staging, s.file, crcChecks ? CrcCheck::Verify : CrcCheck::Skip)) {
+        checkUnchanged(s);
+        return 0;
     }
     require(doc.loaded && s.file.size() == kFileSize, "only a whole container loads");
     require(doc.history().size() == 0 && !doc.modified(), "a load starts the history");
@@ -119,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkSavedHeader(s.saved);
     require(sameAsSaved(doc.db(), s.saved), "the saved file holds the database");
 
-    if (editorOpen) {
+    if (crcChecks) {
         QBuffer back(&s.saved);
         back.open(QIODevice::ReadOnly);
         HeaderInfo info;

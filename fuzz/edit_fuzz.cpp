@@ -22,7 +22,6 @@
 //  17 undo                                 18 redo
 #include "common/checks.h"
 #include "common/fuzz_input.h"
-#include "common/loading.h"
 #include "document/fixups.h"
 #include "editing/channel_list_ops.h"
 #include "editing/channel_order.h"
@@ -340,7 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InputReader in(data, size);
     const int ops = in.u8() % 8;
     s.file.build(in, ops);
-    if (!loadPatched(doc, s.staging, s.file, QStringLiteral("fuzz.zcl"))) return 0;
+    if (openPatched(doc, s.staging, s.file)) return 0;
     checkInvariants(doc);
     s.loaded = doc.db();
     s.loadedViews = doc.favViews();

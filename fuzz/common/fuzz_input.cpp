@@ -1,8 +1,10 @@
 #include "common/fuzz_input.h"
 
 #include "database/templates.h"
+#include "document/file_commands.h"
 #include "support/builder.h"
 
+#include <QBuffer>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -52,16 +54,16 @@ std::vector<uint8_t> richDatabase() {
         int tenths, flag;
     };
     const Sat sats[] = {{"Astra 1KR/1L/1M/1N", 192, 2}, {"Hotbird 13B/13C/13E", 130, 2},
-                        {"Thor 5/6/7", 8, 1},          {"Free slot", 100, 2},
-                        {"Astra 2E/2F/2G", 282, 2},    {"Eutelsat 5 West B", 50, 1}};
+                        {"Thor 5/6/7", 8, 1},           {"Free slot", 100, 2},
+                        {"Astra 2E/2F/2G", 282, 2},     {"Eutelsat 5 West B", 50, 1}};
     for (const Sat& s : sats)
         b.addSatellite(s.name, s.tenths, s.flag);
     const uint32_t mhz[] = {10714, 10729, 10744, 10773, 10774, 10788, 11023, 11224, 11739, 12051};
     for (int k = 0; k < 6; ++k) {
         const int n = 5 + 3 * k % 7;
         for (int t = 0; t < n; ++t)
-            b.addTransponder(k, mhz[(t + k) % 10] * 1000, uint32_t(t % 2),
-                             t % 3 ? 22000 : 27500, uint32_t(3 + t % 6));
+            b.addTransponder(k, mhz[(t + k) % 10] * 1000, uint32_t(t % 2), t % 3 ? 22000 : 27500,
+                             uint32_t(3 + t % 6));
     }
     // Satellite 0: the 1 MHz neighbours 10773/10774 share rate, FEC and polarisation.
     b.db.transponder(0, 4).setSymbolRate(b.db.transponder(0, 3).symbolRate());
@@ -348,6 +350,15 @@ InputWriter& InputWriter::raw(const std::vector<uint8_t>& b) {
 void InputWriter::put16(uint32_t v) {
     out_.push_back(uint8_t(v));
     out_.push_back(uint8_t(v >> 8));
+}
+
+std::optional<Refusal> openPatched(Document& doc, Database& staging, const PatchedFile& file,
+                                   CrcCheck crc) {
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    return openContainer(doc, in, QStringLiteral("fuzz.zcl"), crc, staging);
 }
 
 } // namespace teshhd::fuzz

@@ -15,6 +15,9 @@
 #pragma once
 
 #include "database/layout.h"
+#include "document/document.h"
+
+#include <optional>
 
 #include <cstddef>
 #include <cstdint>
@@ -125,5 +128,10 @@ class InputWriter {
     void put16(uint32_t v);
     std::vector<uint8_t> out_;
 };
+
+// Opens the patched file as the editor opens a file, reading it into `staging`, a database
+// kept between inputs (a fresh 3.7 MB one per input would cost more than the load itself).
+std::optional<Refusal> openPatched(Document& doc, Database& staging, const PatchedFile& file,
+                                   CrcCheck crc = CrcCheck::Skip);
 
 } // namespace teshhd::fuzz

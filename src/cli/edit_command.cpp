@@ -56,8 +56,9 @@ class EditCommand : public Command {
                 (undo ? undone : done).push_back(step);
                 continue;
             }
+            const QString name = option; // a lambda may not capture a structured binding
             const EditOp& op = *std::find_if(editOps().begin(), editOps().end(),
-                                             [&](const EditOp& o) { return o.name == option; });
+                                             [&](const EditOp& o) { return o.name == name; });
             Outcome outcome;
             const size_t before = doc.history().position();
             {

@@ -264,6 +264,20 @@ TEST(MainList, UnnamedChannelsGetANameWhenTheirRowIsFilled) {
     EXPECT_TRUE(build(db, 100).renames.empty());
 }
 
+// A load stores the global list's renames without building its rows: the same names, on
+// every page (blank rows and rowless channels stay unnamed).
+TEST(MainList, GlobalRenamesWithoutRowsAreTheListsOwn) {
+    Database db = fixture();
+    db.channel(3).setServicename(""); // an unnamed radio channel too
+    for (ChannelPage page : {ChannelPage::All, ChannelPage::Tv, ChannelPage::Radio}) {
+        ViewState view;
+        view.page = page;
+        const std::vector<ChannelRename> renames = globalListRenames(db, page);
+        EXPECT_EQ(renames, build(db, 100, view).renames) << int(page);
+        EXPECT_FALSE(renames.empty()) << int(page);
+    }
+}
+
 // The list of favourites shows the lists; the document writes its views back first, as part
 // of the current state (no step of the history, no change of the modified state).
 TEST(MainList, FavouritesAreWrittenBackBeforeTheyAreListed) {

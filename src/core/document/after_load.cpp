@@ -11,7 +11,7 @@ void refreshAfterLoad(EditScope& scope) {
     doc.view.tpChoice = 0;
     // The global list names the channels that have no name; the window builds its own copy
     // of the list afterwards.
-    storeChannelNames(scope.db(), buildMainList(doc.db(), doc.view, DisplayMode::Global).renames);
+    storeChannelNames(scope.db(), globalListRenames(doc.db(), doc.view.page));
     FillFav(doc.db(), scope.favViews());
     SaveFav(scope.db(), scope.favViews(), false);
 }

@@ -26,10 +26,12 @@ void rebuildSwallowingErrors(EditScope& scope) {
 
 // Replaces the document's database by `staging` and runs the steps after a load: the
 // rebuild with a favourite recount, then the views. `extra` runs between the two (new file).
+// `staging` gets the database the document held, so that a caller keeping it can read the
+// next file into memory already in use.
 template <typename Extra>
-void commitLoad(Document& doc, Database&& staging, const HeaderInfo& info, Extra&& extra) {
+void commitLoad(Document& doc, Database& staging, const HeaderInfo& info, Extra&& extra) {
     EditScope scope(doc, "Open", EditScope::Reset);
-    scope.db() = std::move(staging);
+    std::swap(scope.db(), staging);
     doc.backedUp.clear();
     doc.header = info;
     doc.loaded = true;
@@ -51,9 +53,14 @@ std::optional<Refusal> openContainer(Document& doc, const QString& path, CrcChec
 std::optional<Refusal> openContainer(Document& doc, QIODevice& dev, const QString& path,
                                      CrcCheck crc) {
     Database staging;
+    return openContainer(doc, dev, path, crc, staging);
+}
+
+std::optional<Refusal> openContainer(Document& doc, QIODevice& dev, const QString& path,
+                                     CrcCheck crc, Database& staging) {
     HeaderInfo info;
     if (auto refused = readContainer(dev, staging, info, crc)) return refused;
-    commitLoad(doc, std::move(staging), info, [](EditScope&) {});
+    commitLoad(doc, staging, info, [](EditScope&) {});
     doc.filePath = path;
     doc.isNew = false;
     return std::nullopt;
@@ -67,7 +74,7 @@ std::optional<Refusal> newFile(Document& doc, int option) {
     Database staging;
     HeaderInfo info;
     if (auto refused = readContainer(buffer, staging, info, CrcCheck::Skip)) return refused;
-    commitLoad(doc, std::move(staging), info, [&](EditScope& scope) {
+    commitLoad(doc, staging, info, [&](EditScope& scope) {
         Database& db = scope.db();
         if (option == 2) emptySatelliteTable(db);
         for (int tuner = 0; tuner < 2; ++tuner) {

@@ -17,6 +17,11 @@ std::optional<Refusal> openContainer(Document& doc, const QString& path,
 // The same load from a device already open for reading; `path` is what the title shows.
 std::optional<Refusal> openContainer(Document& doc, QIODevice& dev, const QString& path,
                                      CrcCheck crc = CrcCheck::Skip);
+// The same with a staging database the caller keeps between loads: after a successful load it
+// holds the database the document held before, so repeated loads reuse their memory. After a
+// refusal it holds what the refused read left.
+std::optional<Refusal> openContainer(Document& doc, QIODevice& dev, const QString& path,
+                                     CrcCheck crc, Database& staging);
 
 // "New empty file" with option 0 (older satellite names), 1 (updated names) or
 // 2 (no satellites): loads the built-in template through the same path as a file.

@@ -29,10 +29,13 @@ std::string RowFiller::nameOf(const ConstChannel& ch, int c) {
     // A channel shown twice in one list is renamed once.
     for (const ChannelRename& r : renames_)
         if (r.channel == c) return r.name;
-    char fixed[24];
-    std::snprintf(fixed, sizeof fixed, "NoName SID %u", unsigned(ch.serviceId()));
+    std::string fixed = noNameText(ch.serviceId());
     renames_.push_back({c, fixed});
     return fixed;
+}
+
+std::string RowFiller::noNameText(uint16_t serviceId) {
+    return "NoName SID " + std::to_string(serviceId);
 }
 
 bool RowFiller::FillItem(Row& row, int k, int c) {

@@ -28,6 +28,9 @@ class RowFiller {
     const std::vector<ChannelRename>& renames() const { return renames_; }
     std::vector<ChannelRename> takeRenames() { return std::move(renames_); }
 
+    // The name a row shows for a channel without one (Windows-1252).
+    static std::string noNameText(uint16_t serviceId);
+
   private:
     const std::string& satelliteName(int k);
     std::string nameOf(const ConstChannel& ch, int c);

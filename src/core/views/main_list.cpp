@@ -281,4 +281,18 @@ MainList buildMainList(const Database& db, const ViewState& view, DisplayMode mo
     return Builder(db, view, mode).run();
 }
 
+std::vector<ChannelRename> globalListRenames(const Database& db, ChannelPage page) {
+    // The rows of the global list, less their texts: a row is shown when the channel passes the
+    // page and names a satellite and transponder slot, and named when its transponder is in use.
+    std::vector<ChannelRename> renames;
+    for (int c : ChannelBuckets(db).all) {
+        ConstChannel ch = db.channel(c);
+        if (!passesPage(page, ch) || !hasRowReferences(db, c)) continue;
+        if (!db.transponder(ch.satId(), ch.tpIndex()).inUse()) continue;
+        if (!text::trimmed(ch.servicename()).empty()) continue;
+        renames.push_back({c, RowFiller::noNameText(ch.serviceId())});
+    }
+    return renames;
+}
+
 } // namespace teshhd

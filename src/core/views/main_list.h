@@ -81,4 +81,8 @@ struct MainList {
 MainList buildMainList(const Database& db, const ViewState& view, DisplayMode mode,
                        const MultiChoice& multi = {});
 
+// The renames of the global list of all satellites on `page` without building its rows
+// (buildMainList(db, view, DisplayMode::Global).renames with satChoice 0): what a load stores.
+std::vector<ChannelRename> globalListRenames(const Database& db, ChannelPage page);
+
 } // namespace teshhd
