@@ -92,8 +92,7 @@ class ImportCommand : public Command {
         };
         importFromFile(doc, file, request, hooks);
         // The wizard ends on the global list, which names the channels that have no name.
-        applyChannelRenames(
-            doc, buildMainList(doc.db(), doc.view, DisplayMode::Global, doc.multiChoice).renames);
+        applyChannelRenames(doc, globalListRenames(doc.db(), doc.view.page));
         saveOrRefuse(doc, args.positional[2]);
         return kOk;
     }

@@ -98,8 +98,7 @@ class UpdateCommand : public Command {
 
         finishUpdateRun(doc, hooks);
         // The wizard ends on the global list, which names the channels that have no name.
-        applyChannelRenames(
-            doc, buildMainList(doc.db(), doc.view, DisplayMode::Global, doc.multiChoice).renames);
+        applyChannelRenames(doc, globalListRenames(doc.db(), doc.view.page));
         saveOrRefuse(doc, args.positional[1]);
         return kOk;
     }
