@@ -10,7 +10,7 @@
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
 #include "views/favourite_rows.h"
-#include "views/satellite_picker.h"
+#include "widgets/panel_button.h"
 #include "widgets/radio_group.h"
 
 #include <QAction>
@@ -33,7 +33,6 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace teshhd::gui {
@@ -55,13 +54,6 @@ QCheckBox* checkBox(const QString& name, const QString& caption, QWidget* parent
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     return box;
-}
-
-QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 // Column widths of a favourite view of the second file: group, Id, Ca, L, Name, Provider,
@@ -98,10 +90,10 @@ ImportWizard::ImportWizard(MainWindow& window, Prompter& prompter)
     buildFavouritesPage(pages_[2]);
     buildLogPage(pages_[3]);
 
-    BtnPrevImport_ = button("BtnPrevImport", " Previous ", this);
-    BtnCancelImport_ = button("BtnCancelImport", "Close", this);
-    BtnNextImport_ = button("BtnNextImport", " Next", this);
-    BtnImport_ = button("BtnImport", "Import", this);
+    BtnPrevImport_ = panelButton("BtnPrevImport", " Previous ", this);
+    BtnCancelImport_ = panelButton("BtnCancelImport", "Close", this);
+    BtnNextImport_ = panelButton("BtnNextImport", " Next", this);
+    BtnImport_ = panelButton("BtnImport", "Import", this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {BtnPrevImport_, BtnCancelImport_, BtnNextImport_, BtnImport_})
@@ -179,14 +171,7 @@ void ImportWizard::buildOptionsPage(QWidget* page) {
 void ImportWizard::buildSatellitesPage(QWidget* page) {
     lbimp1_ = new QLabel(QStringLiteral("Check the satellite(s) you want to import."), page);
     lbimp1_->setObjectName(QStringLiteral("lbimp1"));
-    implist_ = new QTreeWidget(page);
-    implist_->setObjectName(QStringLiteral("implist"));
-    implist_->setColumnCount(1);
-    implist_->setHeaderLabels({QStringLiteral("Satellites")});
-    implist_->setRootIsDecorated(false);
-    implist_->setUniformRowHeights(true);
-    implist_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    implist_->setSelectionMode(QAbstractItemView::SingleSelection);
+    implist_ = new SatelliteCheckList(QStringLiteral("implist"), page);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(lbimp1_);
     layout->addWidget(implist_, 1);
@@ -308,21 +293,12 @@ ImportOptions ImportWizard::options() const {
 // --- the satellites and the favourite lists ---------------------------------------------
 
 void ImportWizard::fillList() {
-    implist_->clear();
-    if (!window_.document().loaded) return;
-    const SatellitePicker picker =
-        buildSatellitePicker(window_.document().db(), SatelliteOrder::Default);
-    for (const SatelliteRow& row : picker.panelRows) {
-        auto* item = new QTreeWidgetItem(implist_, {qs(row.caption)});
-        item->setData(0, Qt::UserRole, row.slot);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-    }
+    const Document& doc = window_.document();
+    implist_->fill(doc.loaded ? &doc.db() : nullptr);
 }
 
 void ImportWizard::uncheckAll() {
-    for (int i = 0; i < implist_->topLevelItemCount(); ++i)
-        implist_->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    implist_->uncheckAll();
 }
 
 // While an import runs the options and the check marks cannot change; the log stays readable.
@@ -332,12 +308,7 @@ void ImportWizard::setOptionPagesEnabled(bool on) {
 }
 
 QList<int> ImportWizard::checkedSlots() const {
-    QList<int> out;
-    for (int i = 0; i < implist_->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = implist_->topLevelItem(i);
-        if (item->checkState(0) == Qt::Checked) out.append(item->data(0, Qt::UserRole).toInt());
-    }
-    return out;
+    return implist_->checkedSlots();
 }
 
 void ImportWizard::fillFavouriteCaptions() {

@@ -6,6 +6,7 @@
 #include "import/import_options.h"
 #include "import/imported_file.h"
 #include "widgets/log_memo.h"
+#include "widgets/satellite_check_list.h"
 
 #include <QFrame>
 #include <QStringList>
@@ -19,7 +20,6 @@ class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 class QTreeView;
-class QTreeWidget;
 
 namespace teshhd::gui {
 
@@ -89,7 +89,7 @@ class ImportWizard : public QFrame {
     QCheckBox* cbUpperNameBis_ = nullptr;
     RadioGroup* rgUpperNameBis_ = nullptr;
     QLabel* lbimp1_ = nullptr;
-    QTreeWidget* implist_ = nullptr;
+    SatelliteCheckList* implist_ = nullptr;
     std::array<QCheckBox*, 10> impf_{};
     std::array<QComboBox*, 10> cbimp_{};
     std::array<QToolButton*, 10> lbfavx_{};

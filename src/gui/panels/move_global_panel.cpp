@@ -1,23 +1,13 @@
 #include "panels/move_global_panel.h"
 
+#include "widgets/panel_button.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace teshhd::gui {
-
-namespace {
-
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    // Enter belongs to the position field.
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 MoveGlobalPanel::MoveGlobalPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("panGL"));
@@ -33,8 +23,9 @@ MoveGlobalPanel::MoveGlobalPanel(QWidget* parent) : QFrame(parent) {
     auto* listLayout = new QVBoxLayout(listArea_);
     listLayout->setContentsMargins(0, 0, 0, 0);
 
-    up_ = button(QStringLiteral("btnMoveUp"), QStringLiteral("Move Up <Ctrl+Up>"), this);
-    down_ = button(QStringLiteral("btnMoveDown"), QStringLiteral("Move Down  <Ctrl+Down>"), this);
+    up_ = panelButton(QStringLiteral("btnMoveUp"), QStringLiteral("Move Up <Ctrl+Up>"), this);
+    down_ =
+        panelButton(QStringLiteral("btnMoveDown"), QStringLiteral("Move Down  <Ctrl+Down>"), this);
     auto* position = new QLabel(QStringLiteral("Position"), this);
     position->setObjectName(QStringLiteral("lbmovePos"));
     emove_ = new QLineEdit(this);
@@ -43,8 +34,8 @@ MoveGlobalPanel::MoveGlobalPanel(QWidget* parent) : QFrame(parent) {
     emove_->setFixedWidth(70);
     emove_->setToolTip(QStringLiteral("< Press Enter to validate changes>"));
     emove_->setPlaceholderText(QStringLiteral("1"));
-    ok_ = button(QStringLiteral("BtnValidMove"), QStringLiteral("OK"), this);
-    cancel_ = button(QStringLiteral("BtnCancelMove"), QStringLiteral("Abandon"), this);
+    ok_ = panelButton(QStringLiteral("BtnValidMove"), QStringLiteral("OK"), this);
+    cancel_ = panelButton(QStringLiteral("BtnCancelMove"), QStringLiteral("Abandon"), this);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(up_);

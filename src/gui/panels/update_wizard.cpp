@@ -10,7 +10,7 @@
 #include "shell/prompter.h"
 #include "update/bonus_files.h"
 #include "update/update_run.h"
-#include "views/satellite_picker.h"
+#include "widgets/panel_button.h"
 #include "widgets/radio_group.h"
 
 #include <QAction>
@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -29,7 +28,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -47,13 +45,6 @@ QCheckBox* checkBox(const char* name, const char* caption, QWidget* parent) {
     auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
-}
-
-QPushButton* button(const char* name, const char* caption, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 // The status line and the progress bar are repainted at most this often during a parse or
@@ -85,14 +76,14 @@ UpdateWizard::UpdateWizard(MainWindow& window, Prompter& prompter)
     buildSatellitesPage(tbupd1_);
     buildLogPage(tbupd2_);
 
-    BtnPageUpd_ = button("BtnPageUpd", "Update from a saved page...", this);
+    BtnPageUpd_ = panelButton("BtnPageUpd", "Update from a saved page...", this);
     BtnPageUpd_->setToolTip(QStringLiteral(
         "Update the checked satellite from its page of the listing site saved to disk."));
-    BtnPrevUpd_ = button("BtnPrevUpd", "<< Previous", this);
-    BtnSaveLog_ = button("BtnSaveLog", "Save Log", this);
-    BtnCancelUpd_ = button("BtnCancelUpd", "Cancel", this);
-    BtnNextUpd_ = button("BtnNextUpd", "Next >>", this);
-    BtnStartUpd_ = button("BtnStartUpd", "Start Update", this);
+    BtnPrevUpd_ = panelButton("BtnPrevUpd", "<< Previous", this);
+    BtnSaveLog_ = panelButton("BtnSaveLog", "Save Log", this);
+    BtnCancelUpd_ = panelButton("BtnCancelUpd", "Cancel", this);
+    BtnNextUpd_ = panelButton("BtnNextUpd", "Next >>", this);
+    BtnStartUpd_ = panelButton("BtnStartUpd", "Start Update", this);
     BtnStartUpd_->setToolTip(QStringLiteral("Démarrer la recherche et la mise à jour des données "
                                             "du satellite sélectionné..."));
 
@@ -197,17 +188,7 @@ void UpdateWizard::buildOptionsPage(QWidget* page) {
 void UpdateWizard::buildSatellitesPage(QWidget* page) {
     lbupd_ = new QLabel(QStringLiteral("Check the satellite(s)  you want to update."), page);
     lbupd_->setObjectName(QStringLiteral("lbupd"));
-    updlist_ = new QTreeWidget(page);
-    updlist_->setObjectName(QStringLiteral("updlist"));
-    updlist_->setColumnCount(1);
-    updlist_->setHeaderLabels({QStringLiteral("Satellites")});
-    QFont bold = updlist_->header()->font();
-    bold.setBold(true);
-    updlist_->headerItem()->setFont(0, bold);
-    updlist_->setRootIsDecorated(false);
-    updlist_->setUniformRowHeights(true);
-    updlist_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    updlist_->setSelectionMode(QAbstractItemView::SingleSelection);
+    updlist_ = new SatelliteCheckList(QStringLiteral("updlist"), page);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(lbupd_);
     layout->addWidget(updlist_, 1);
@@ -293,30 +274,16 @@ void UpdateWizard::setConnectionQueryForTests(std::function<ConnectionState()> q
 // --- the list of satellites -------------------------------------------------------------
 
 void UpdateWizard::fillList() {
-    updlist_->clear();
-    if (!window_.document().loaded) return;
-    const SatellitePicker picker =
-        buildSatellitePicker(window_.document().db(), SatelliteOrder::Default);
-    for (const SatelliteRow& row : picker.panelRows) {
-        auto* item = new QTreeWidgetItem(updlist_, {qs(row.caption)});
-        item->setData(0, Qt::UserRole, row.slot);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-    }
+    const Document& doc = window_.document();
+    updlist_->fill(doc.loaded ? &doc.db() : nullptr);
 }
 
 void UpdateWizard::uncheckAll() {
-    for (int i = 0; i < updlist_->topLevelItemCount(); ++i)
-        updlist_->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    updlist_->uncheckAll();
 }
 
 QList<int> UpdateWizard::checkedSlots() const {
-    QList<int> out;
-    for (int i = 0; i < updlist_->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = updlist_->topLevelItem(i);
-        if (item->checkState(0) == Qt::Checked) out.append(item->data(0, Qt::UserRole).toInt());
-    }
-    return out;
+    return updlist_->checkedSlots();
 }
 
 bool UpdateWizard::anyChecked() const {
@@ -503,9 +470,9 @@ void UpdateWizard::nextSatellite() {
     if (!runActive_) return;
     const Database& db = window_.document().db();
     while (running_ && next_ < updlist_->topLevelItemCount()) {
-        const QTreeWidgetItem* item = updlist_->topLevelItem(next_++);
-        const int slot = item->data(0, Qt::UserRole).toInt();
-        if (item->checkState(0) == Qt::Checked && db.isSatUsed(slot)) {
+        const int row = next_++;
+        const int slot = updlist_->slotOf(row);
+        if (updlist_->topLevelItem(row)->checkState(0) == Qt::Checked && db.isSatUsed(slot)) {
             startSatellite(slot);
             return;
         }

@@ -7,6 +7,7 @@
 #include "panels/connection_check.h"
 #include "update/update_data.h"
 #include "widgets/log_memo.h"
+#include "widgets/satellite_check_list.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -23,7 +24,6 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
 
 namespace teshhd {
 struct PassHooks;
@@ -121,7 +121,7 @@ class UpdateWizard : public QFrame {
     RadioGroup* rgUpperName_ = nullptr;
     QCheckBox* cbContiguous_ = nullptr;
     QLabel* lbupd_ = nullptr;
-    QTreeWidget* updlist_ = nullptr;
+    SatelliteCheckList* updlist_ = nullptr;
     QLabel* lbTest_ = nullptr;
     QWidget* gbProg_ = nullptr;
     QLabel* lb1_ = nullptr;
