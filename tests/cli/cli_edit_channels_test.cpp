@@ -17,12 +17,7 @@ namespace {
 using Result = test::CliResult;
 using test::cli;
 
-template <typename L> std::vector<int> entries(L list) {
-    std::vector<int> out;
-    for (int i = 0; i < list.usedCount(); ++i)
-        out.push_back(list.entry(i));
-    return out;
-}
+using test::entries;
 
 // Astra (slot 0): transponders 0 and 1, channels 0..3 on transponder 0 (provider "Sky" on 1
 // and 3); Hotbird (slot 1): channel 4; channel 5 refers to satellite 90, which no list shows.

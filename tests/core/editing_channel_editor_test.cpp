@@ -12,12 +12,7 @@ using namespace teshhd;
 
 namespace {
 
-template <typename L> std::vector<int> entries(L list) {
-    std::vector<int> out;
-    for (int i = 0; i < list.usedCount(); ++i)
-        out.push_back(list.entry(i));
-    return out;
-}
+using test::entries;
 
 // Astra with two transponders; channels 0..3 (slot 2 free), channel 1 scrambled (Viaccess
 // 0x0500, Irdeto 0x0604) and in list 5; Hotbird without transponders.

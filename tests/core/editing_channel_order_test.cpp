@@ -11,12 +11,7 @@ using namespace teshhd;
 
 namespace {
 
-template <typename L> std::vector<int> entries(L list) {
-    std::vector<int> out;
-    for (int i = 0; i < list.usedCount(); ++i)
-        out.push_back(list.entry(i));
-    return out;
-}
+using test::entries;
 
 std::vector<int> iota(int n) {
     std::vector<int> v(size_t(n), 0);

@@ -11,12 +11,7 @@ using namespace teshhd;
 
 namespace {
 
-template <typename L> std::vector<int> entries(L list) {
-    std::vector<int> out;
-    for (int i = 0; i < list.usedCount(); ++i)
-        out.push_back(list.entry(i));
-    return out;
-}
+using test::entries;
 
 // Astra (slot 0): transponders 0 and 1, channels 0..5 on transponder c % 2 (3 is radio), slot
 // 6 free, channel 7. Hotbird (slot 1): transponder 0, channels 8 and 9. Favourites: list 1

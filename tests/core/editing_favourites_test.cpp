@@ -9,12 +9,7 @@ using namespace teshhd;
 
 namespace {
 
-template <typename L> std::vector<int> entries(L list) {
-    std::vector<int> out;
-    for (int i = 0; i < list.usedCount(); ++i)
-        out.push_back(list.entry(i));
-    return out;
-}
+using test::entries;
 
 // Channels 0..9 on one satellite ("c0".."c9", odd ones scrambled); list 2 {5, 6}, list 4
 // {0..5}, list 5 {9}, list 7 {7, 8} titled "Sport".

@@ -10,12 +10,7 @@ using namespace teshhd;
 
 namespace {
 
-template <typename L> std::vector<int> entries(L list) {
-    std::vector<int> out;
-    for (int i = 0; i < list.usedCount(); ++i)
-        out.push_back(list.entry(i));
-    return out;
-}
+using test::entries;
 
 // Satellite 0 with transponders 0..4; channels 0..9 on transponder (slot % 5); channel 7 is
 // radio; favourites: list 1 {3, 7, 3, 5}, list 2 {2}.

@@ -10,12 +10,7 @@ using namespace teshhd;
 
 namespace {
 
-template <typename L> std::vector<int> entries(L list) {
-    std::vector<int> out;
-    for (int i = 0; i < list.usedCount(); ++i)
-        out.push_back(list.entry(i));
-    return out;
-}
+using test::entries;
 
 // Astra with transponders 0..7 at 10700 + 100t MHz (symbol rate 22000, FEC 5/6, HOR).
 test::Builder eightTransponders() {

@@ -13,12 +13,7 @@ using teshhd::test::ChannelSpec;
 
 namespace {
 
-template <typename L> std::vector<int> entries(L list) {
-    std::vector<int> out;
-    for (int i = 0; i < list.usedCount(); ++i)
-        out.push_back(list.entry(i));
-    return out;
-}
+using test::entries;
 
 template <typename L> bool minusOneFrom(L list, int from) {
     for (int i = from; i < list.capacity(); ++i)

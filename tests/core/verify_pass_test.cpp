@@ -56,12 +56,7 @@ std::vector<std::string> names(const Database& db) {
     return out;
 }
 
-std::vector<int> entries(ConstChannelList list) {
-    std::vector<int> out;
-    for (int i = 0; i < list.usedCount(); ++i)
-        out.push_back(list.entry(i));
-    return out;
-}
+using test::entries;
 
 std::vector<std::string> linesStartingWith(const PassLog& log, const std::string& prefix) {
     std::vector<std::string> out;

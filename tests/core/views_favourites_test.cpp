@@ -19,10 +19,7 @@ test::Builder withChannels() {
 }
 
 std::vector<int> entries(const Database& db, int n) {
-    std::vector<int> out;
-    for (int i = 0; i < db.favourite(n).usedCount(); ++i)
-        out.push_back(db.favourite(n).entry(i));
-    return out;
+    return test::entries(db.favourite(n));
 }
 
 } // namespace

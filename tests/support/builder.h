@@ -10,6 +10,14 @@
 
 namespace teshhd::test {
 
+// The entries of an order or favourite list below its count, in list order.
+template <typename L> std::vector<int> entries(L list) {
+    std::vector<int> out;
+    for (int i = 0; i < list.usedCount(); ++i)
+        out.push_back(list.entry(i));
+    return out;
+}
+
 struct ChannelSpec {
     std::string name = "Channel";
     std::string provider = "Provider";
@@ -46,8 +54,8 @@ std::vector<uint8_t> readFile(const QString& path);
 void writeFile(const QString& path, const std::vector<uint8_t>& bytes);
 
 // A channel definition with the given name, service type, CAS ids and lock, the rest as default.
-ChannelSpec channelSpec(const std::string& name, uint8_t serviceType = 1, std::vector<uint16_t> cas = {},
-                        uint8_t minage = 0);
+ChannelSpec channelSpec(const std::string& name, uint8_t serviceType = 1,
+                        std::vector<uint16_t> cas = {}, uint8_t minage = 0);
 
 // zlib's CRC-32 of the payload of a container file (everything behind the header).
 uint32_t payloadCrcOf(const std::vector<uint8_t>& file);
