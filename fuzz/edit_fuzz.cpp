@@ -194,23 +194,6 @@ void runImport(State& s, InputReader& in) {
     globalRows(s);
 }
 
-int unsoundBlocks(const Database& db) {
-    int n = 0;
-    for (int k = 0; k < kBlockCount; ++k)
-        n += !tpOrderSound(db, k);
-    return n;
-}
-
-void checkInvariants(const Document& doc) {
-    const Database& db = doc.db();
-    require(db.channelCount() == uint32_t(inUseChannels(db)),
-            "channelCount counts the channels in use");
-    checkOrderList(db, db.tvList(), false);
-    checkOrderList(db, db.radioList(), true);
-    checkFavouriteLists(db, true);
-    checkFavouriteViews(doc);
-}
-
 // Runs one command; false for undo and redo, which only go back and forth between states
 // already checked.
 bool runCommand(State& s, InputReader& in) {
@@ -340,7 +323,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int ops = in.u8() % 8;
     s.file.build(in, ops);
     if (openPatched(doc, s.staging, s.file)) return 0;
-    checkInvariants(doc);
+    checkEditInvariants(doc);
     s.loaded = doc.db();
     s.loadedViews = doc.favViews();
 
@@ -352,7 +335,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::fprintf(stderr, "step %d: history %zu/%zu, channels %u\n", i,
                          doc.history().position(), doc.history().size(), doc.db().channelCount());
         require(!doc.editing(), "every edit scope is closed");
-        checkInvariants(doc);
+        checkEditInvariants(doc);
         const int now = unsoundBlocks(doc.db());
         if (command) require(now <= blocksUnsound, "a command keeps tpOrder sound");
         blocksUnsound = now;
@@ -370,6 +353,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(doc.redo(), "redo steps forward");
     require(doc.db() == s.last && doc.favViews() == lastViews,
             "redo back to the last position restores the last state");
-    checkInvariants(doc);
+    checkEditInvariants(doc);
     return 0;
 }

@@ -16,17 +16,20 @@ void ScriptedPrompter::message(QWidget*, BoxKind kind, const QString& title, con
 Answer ScriptedPrompter::question(QWidget*, BoxKind kind, const QString& title, const QString& text,
                                   const QString&, const QString&) {
     asked_.append({QStringLiteral("question"), kind, title, text, {}});
-    if (answers_.isEmpty()) {
-        ++unanswered_;
-        return Answer::Dismissed;
-    }
-    return answers_.dequeue();
+    return nextAnswer(fallback_);
 }
 
-Answer ScriptedPrompter::question3(QWidget* parent, BoxKind kind, const QString& title,
-                                   const QString& text, const QString& yesText,
-                                   const QString& noText, const QString&) {
-    return question(parent, kind, title, text, yesText, noText);
+Answer ScriptedPrompter::question3(QWidget*, BoxKind kind, const QString& title,
+                                   const QString& text, const QString&, const QString&,
+                                   const QString&) {
+    asked_.append({QStringLiteral("question"), kind, title, text, {}});
+    return nextAnswer(fallback3_);
+}
+
+Answer ScriptedPrompter::nextAnswer(Answer fallback) {
+    if (!answers_.isEmpty()) return answers_.dequeue();
+    if (!hasFallback_) ++unanswered_;
+    return hasFallback_ ? fallback : Answer::Dismissed;
 }
 
 QString ScriptedPrompter::nextFile() {

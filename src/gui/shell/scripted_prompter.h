@@ -24,6 +24,13 @@ class ScriptedPrompter : public Prompter {
     // are counted in unanswered().
     void answer(Answer a) { answers_.enqueue(a); }
     void fileName(const QString& path) { files_.enqueue(path); }
+    // What a question gets when no answer is scripted (Dismissed unless set); such answers
+    // are not counted in unanswered().
+    void setFallback(Answer twoWay, Answer threeWay) {
+        fallback_ = twoWay;
+        fallback3_ = threeWay;
+        hasFallback_ = true;
+    }
 
     const QList<Prompt>& asked() const { return asked_; }
     int unanswered() const { return unanswered_; }
@@ -45,11 +52,14 @@ class ScriptedPrompter : public Prompter {
 
   private:
     QString nextFile();
+    Answer nextAnswer(Answer fallback);
 
     QQueue<Answer> answers_;
     QQueue<QString> files_;
     QList<Prompt> asked_;
     int unanswered_ = 0;
+    bool hasFallback_ = false;
+    Answer fallback_ = Answer::Dismissed, fallback3_ = Answer::Dismissed;
 };
 
 } // namespace teshhd::gui
