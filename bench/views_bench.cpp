@@ -11,7 +11,7 @@
 #ifdef TESHHD_HAVE_GUI
 #include "lists/channel_list_model.h"
 #include "lists/list_views.h"
-#include "shell/main_window.h"
+#include "app/main_window.h"
 #include "shell/program_folders.h"
 #include "shell/scripted_prompter.h"
 

@@ -63,7 +63,7 @@ struct Loaded {
         w = f.start();
         if (w && w->openFile(sample(f.dir.path(), list4))) {
             commands = w->channelCommands();
-            sources = commands->sources();
+            sources = w->sources();
         }
     }
     QTreeView* mainList() const { return w->listViews()->list(); }
@@ -142,7 +142,7 @@ void ChannelCommandsTest::ctrlF3CopiesIntoList3() {
 
     // In list 3, Shift+F5 moves its first row to list 5; Ctrl+F3 there does nothing; key 5
     // shows list 5.
-    gui::FavouritePage* page = l.commands->favourites();
+    gui::FavouritePage* page = l.w->favourites();
     page->showList(3);
     l.select(3, {0});
     QTest::keyClick(page->view(3), Qt::Key_F5, Qt::ShiftModifier);
@@ -199,7 +199,7 @@ void ChannelCommandsTest::aListOf500IsNotPassed() {
 void ChannelCommandsTest::dropsOnAFavouriteView() {
     Loaded l;
     QVERIFY(l.commands);
-    gui::FavouritePage* page = l.commands->favourites();
+    gui::FavouritePage* page = l.w->favourites();
     // Rows of the main list dropped before the second row of list 3.
     l.select(kMainListView, {3, 4});
     page->dropRows(3, kMainListView, 1, false);
@@ -226,7 +226,7 @@ void ChannelCommandsTest::dropsOnAFavouriteView() {
 void ChannelCommandsTest::editorStoresAndSteps() {
     Loaded l;
     QVERIFY(l.commands);
-    gui::ChannelEditor* editor = l.commands->editor();
+    gui::ChannelEditor* editor = l.w->channelEditor();
     l.select(kMainListView, {1});
     l.f.trigger("mnuEditChan");
     QVERIFY(editor->isOpen());

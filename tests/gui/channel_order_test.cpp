@@ -11,7 +11,7 @@
 #include "lists/channel_order.h"
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
-#include "panels/move_global_panel.h"
+#include "lists/move_global_panel.h"
 #include "shell/panel_host.h"
 #include "support/builder.h"
 
@@ -52,7 +52,7 @@ struct Loaded {
         list = w->listViews()->list();
         model = w->listViews()->model();
         // The commands act on the view used last: the main list here.
-        w->channelCommands()->sources()->setSource(gui::ChannelOrder::kMainList);
+        w->sources()->setSource(gui::ChannelOrder::kMainList);
     }
     void select(std::initializer_list<int> rows) {
         list->clearSelection();
@@ -195,7 +195,7 @@ void ChannelOrderTest::otherPagesMoveDirectly() {
 void ChannelOrderTest::favouriteViewsMoveTheirBlock() {
     Loaded l;
     QVERIFY(l.order);
-    gui::SourceViews* sources = l.w->channelCommands()->sources();
+    gui::SourceViews* sources = l.w->sources();
     QTreeView* fav = sources->view(3);
     QVERIFY(fav);
     sources->setSource(3);

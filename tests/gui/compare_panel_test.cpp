@@ -54,7 +54,8 @@ struct Opened {
     }
     ComparePanel* panel() const { return f.find<ComparePanel>("FormCompare"); }
     bool edit(const char* name, const std::function<void(Database&)>& change) {
-        return w->runner().run(name, [&](EditScope& scope) {
+        return w->runner().run(name, [&](Document& doc) {
+            EditScope scope(doc, name);
             change(scope.db());
             return Outcome{};
         });

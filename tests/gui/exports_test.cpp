@@ -174,10 +174,10 @@ void ExportsTest::extrasPanelShowsTheListAsTheTable() {
     QVERIFY(w->openFile(sample().write(f.dir.path(), "in.zcl")));
     // The channel menu offers the entry while a favourite view is the source view, and so
     // does its menu-bar copy.
-    w->channelCommands()->sources()->setSource(99);
+    w->sources()->setSource(99);
     emit w->contextMenus()->popup(gui::Popup::Channel)->aboutToShow();
     QVERIFY(!entry->isEnabled());
-    w->channelCommands()->sources()->setSource(1);
+    w->sources()->setSource(1);
     emit w->contextMenus()->popup(gui::Popup::Channel)->aboutToShow();
     QVERIFY(entry->isEnabled());
     QVERIFY(f.menuPresent("menu05"));

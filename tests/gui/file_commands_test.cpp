@@ -295,7 +295,7 @@ void FileCommandsTest::toolsCommandsWithoutData() {
     WindowFixture f;
     gui::MainWindow* w = f.start();
     QVERIFY(w);
-    w->menu1_6Click();
+    f.trigger("menu1_6");
     const auto boxes = f.prompter.asked("message");
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].kind, gui::BoxKind::Warning);

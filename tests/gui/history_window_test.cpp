@@ -39,7 +39,8 @@ QString twoChannels(const QString& dir, const QString& name = "test.zcl") {
 
 // A small command: locks channel c.
 bool lock(gui::MainWindow* w, int c) {
-    return w->runner().run("Lock", [c](EditScope& scope) {
+    return w->runner().run("Lock", [c](Document& doc) {
+        EditScope scope(doc, "Lock");
         scope.db().channel(c).setMinage(255);
         return Outcome::changed(Refresh::MainList);
     });
@@ -113,11 +114,12 @@ void HistoryWindowTest::mixedCommandsUndoToTheStart() {
         {"Optimize", [&] { return optimizeAndVerify(doc, VerifyOptions{}); }},
     };
     for (const auto& [name, command] : commands)
-        QVERIFY2(w->runner().run(name, [&](EditScope&) { return command(); }), qPrintable(name));
+        QVERIFY2(w->runner().run(name, [&](Document&) { return command(); }), qPrintable(name));
     const Database end = doc.db();
     const FavouriteViews endViews = doc.favViews();
     QVERIFY(!(end == start));
-    QCOMPARE(f.action("mnuUndo")->text(), QString("Undo \"Optimize\""));
+    // The step bears the name the core command gives it.
+    QCOMPARE(f.action("mnuUndo")->text(), QString("Undo \"Optimize and Verify\""));
 
     int undone = 0;
     while (f.action("mnuUndo")->isEnabled()) {

@@ -4,12 +4,15 @@
 #include "shell/about_box.h"
 #include "shell/app_settings.h"
 #include "shell/skins.h"
+#include "support/builder.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace teshhd;
 using namespace teshhd::test;
@@ -167,10 +170,17 @@ void StartupTest::exitQuestionDecidesWhetherTheWindowCloses() {
     QVERIFY(w->isVisible());
 
     // While the optimise pass runs, closing is refused without a word.
-    w->setVerifyRunning(true);
-    QVERIFY(!w->close());
+    Builder b;
+    const int s = b.addSatellite("Astra");
+    b.addChannel(s, b.addTransponder(s), channelSpec("BBC One"));
+    QVERIFY(w->openFile(b.write(f.dir.path())));
+    f.trigger("menu1_6");
+    bool closedDuringPass = true;
+    QTimer::singleShot(0, w, [&] { closedDuringPass = w->close(); });
+    f.find<QPushButton>("BtnValidVer")->click();
+    QVERIFY(!closedDuringPass);
     QCOMPARE(f.prompter.asked("question").size(), 2);
-    w->setVerifyRunning(false);
+    f.find<QPushButton>("BtnCancelVer")->click();
 
     // Yes writes the settings and closes.
     QFile::remove(f.folders.settingsFile);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "i18n/language_file.h"
-#include "shell/main_window.h"
+#include "app/main_window.h"
 #include "shell/program_folders.h"
 #include "shell/scripted_prompter.h"
 

@@ -1,13 +1,23 @@
 #include "document/document.h"
 
+#include <optional>
+
 namespace teshhd {
 
 bool Document::undo() {
-    return depth_ == 0 && history_.undo(state_);
+    if (depth_ > 0 || !history_.undo(state_)) return false;
+    announce(DocumentChange::Undo);
+    return true;
 }
 
 bool Document::redo() {
-    return depth_ == 0 && history_.redo(state_);
+    if (depth_ > 0 || !history_.redo(state_)) return false;
+    announce(DocumentChange::Redo);
+    return true;
+}
+
+void Document::announce(DocumentChange change) {
+    if (listener_) listener_(change);
 }
 
 EditScope::EditScope(Document& doc, std::string label, Kind kind) : doc_(doc) {
@@ -27,16 +37,19 @@ EditScope::EditScope(Document& doc, std::string label, Kind kind) : doc_(doc) {
 
 EditScope::~EditScope() {
     if (--doc_.depth_ > 0) return;
+    std::optional<DocumentChange> change;
     try {
         switch (Kind(doc_.kind_)) {
         case Step:
-            doc_.history_.record(std::move(doc_.label_), *doc_.snapshot_, doc_.state_);
+            if (doc_.history_.record(std::move(doc_.label_), *doc_.snapshot_, doc_.state_))
+                change = DocumentChange::Step;
             break;
         case FixUp:
             doc_.history_.amend(*doc_.snapshot_, doc_.state_);
             break;
         case Reset:
             doc_.history_.reset();
+            change = DocumentChange::Replaced;
             break;
         }
     } catch (...) {
@@ -44,6 +57,13 @@ EditScope::~EditScope() {
         // the document stays as it is and counts as changed.
         doc_.history_.reset();
         doc_.history_.forgetSavedPosition();
+        change = DocumentChange::Step;
+    }
+    if (!change) return;
+    try {
+        doc_.announce(*change);
+    } catch (...) {
+        // A destructor cannot pass it on; the listener reports its own failures.
     }
 }
 

@@ -11,12 +11,23 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace teshhd {
 
 class EditScope;
+
+// A change of the document's content, as its listener hears of it. Fix-ups (names given to
+// unnamed channels, favourite views written back, the save's normalising) are not announced:
+// they move nothing and keep every slot's meaning.
+enum class DocumentChange {
+    Replaced, // opened or new: nothing held of the document before is valid
+    Step,     // a command changed it (one step of the history)
+    Undo,
+    Redo,
+};
 
 class Document {
   public:
@@ -46,7 +57,14 @@ class Document {
     void markSaved() { history_.markSaved(); }
     bool editing() const { return depth_ > 0; }
 
+    // Hears every announced change, after its edit scope closed (it may read the document and
+    // open scopes of its own). One listener: the window's command runner.
+    using Listener = std::function<void(DocumentChange)>;
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+
   private:
+    void announce(DocumentChange change);
+
     friend class EditScope;
     DocumentState state_;
     History history_;
@@ -55,6 +73,7 @@ class Document {
     std::unique_ptr<DocumentState> snapshot_; // kept between scopes: copies reuse its buffers
     std::string label_;
     int kind_ = 0;
+    Listener listener_;
 };
 
 // Opens a change of the document. Scopes nest: an inner scope joins the outermost one, which

@@ -256,8 +256,10 @@ int newChannelSlot(const Database& db) {
     return count < uint32_t(layout::kMaxChannels) ? int(count) : -1;
 }
 
-Outcome validateChannel(Document& doc, int c, const ChannelForm& form, bool* favouritesChanged) {
+Outcome validateChannel(Document& doc, int c, const ChannelForm& form, bool* favouritesChanged,
+                        const RecordStamp& stamp) {
     if (favouritesChanged) *favouritesChanged = false;
+    if (!stamp.matches(doc.db())) return staleRecordRefusal();
     if (!doc.db().isChannelUsed(c))
         return Outcome::refused(
             "This channel is no longer in the channel table; nothing was stored.");
@@ -270,9 +272,11 @@ Outcome validateChannel(Document& doc, int c, const ChannelForm& form, bool* fav
     return Outcome::changed(Refresh::MainList | Refresh::Favourites);
 }
 
-Outcome addChannel(Document& doc, int sat, int tp, const ChannelForm& form, int* added) {
+Outcome addChannel(Document& doc, int sat, int tp, const ChannelForm& form, int* added,
+                   const RecordStamp& stamp) {
     if (added) *added = -1;
     const Database& db = doc.db();
+    if (!stamp.matches(db)) return staleRecordRefusal();
     if (!db.isSatUsed(sat)) return Outcome::refused("opd1_6", "Information");
     if (db.tpLimit(sat) == 0)
         return Outcome::refused("No transponder for this satellite...Operation impossible",

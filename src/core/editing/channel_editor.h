@@ -4,6 +4,7 @@
 
 #include "document/document.h"
 #include "document/outcome.h"
+#include "editing/record_stamp.h"
 
 #include <array>
 #include <optional>
@@ -82,14 +83,17 @@ int newChannelSlot(const Database& db);
 // Stores the form into channel c. The favourite views are written back first; then c joins
 // the ticked lists it is not in (at their end) and leaves the cleared ones it is in (every
 // entry), and the changed views are rebuilt (`favouritesChanged`). Refused, nothing stored:
-// an empty name (opd2_8), a channel no longer in use, a list of 500 to join.
+// an empty name (opd2_8), a channel no longer in use, a list of 500 to join, a `stamp` of the
+// channel that no longer matches.
 Outcome validateChannel(Document& doc, int c, const ChannelForm& form,
-                        bool* favouritesChanged = nullptr);
+                        bool* favouritesChanged = nullptr, const RecordStamp& stamp = {});
 
 // Stores the form as a new channel on transponder slot `tp` of satellite slot `sat` in the
 // lowest free slot (`added`), marked new, with its satellite activated, then runs the channel
 // table rebuild. Refused, nothing stored: no satellite (opd1_6), no such transponder, no free
-// slot, an empty name, a list of 500 to join.
-Outcome addChannel(Document& doc, int sat, int tp, const ChannelForm& form, int* added = nullptr);
+// slot, an empty name, a list of 500 to join, a `stamp` of the satellite and the transponders
+// the panel listed that no longer matches.
+Outcome addChannel(Document& doc, int sat, int tp, const ChannelForm& form, int* added = nullptr,
+                   const RecordStamp& stamp = {});
 
 } // namespace teshhd

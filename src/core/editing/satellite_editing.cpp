@@ -192,6 +192,7 @@ std::optional<int> previousSatellite(const Database& db, int s) {
 
 std::optional<Refusal> checkSatelliteForm(const Database& db, SatelliteTarget target,
                                           const SatelliteForm& form) {
+    if (!target.stamp.matches(db)) return staleRecordRefusal().refusal;
     if (trimmedName(form.name).empty()) return Refusal{"opd1_7", "Warning"};
     if (target.add) {
         if (newSatelliteSlot(db) >= kMaxSatellites) return Refusal{"opd1_8", "Warning"};

@@ -5,6 +5,7 @@
 
 #include "document/document.h"
 #include "document/outcome.h"
+#include "editing/record_stamp.h"
 
 #include <array>
 #include <optional>
@@ -91,8 +92,11 @@ int satelliteRangeEnd(const Database& db);
 
 // Where a validation writes: the satellite shown (edit), or a new satellite (add).
 struct SatelliteTarget {
-    int slot = -1; // edit: the satellite shown
-    bool add = false;
+    SatelliteTarget(int slot = -1, bool add = false, RecordStamp stamp = {})
+        : slot(slot), add(add), stamp(std::move(stamp)) {}
+    int slot; // edit: the satellite shown
+    bool add;
+    RecordStamp stamp; // the records the editor was filled from (edit: the satellite)
 };
 struct SatelliteStored {
     Outcome outcome;

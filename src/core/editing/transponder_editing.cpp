@@ -119,6 +119,7 @@ std::optional<int> findDuplicateTransponder(const Database& db, int s, const Tra
 std::optional<Refusal> checkTransponderForm(const Database& db, TransponderTarget target,
                                             const TransponderForm& form) {
     const int s = target.satellite;
+    if (!target.stamp.matches(db)) return staleRecordRefusal().refusal;
     if (!db.isSatUsed(s)) return Refusal{"opd1_9", "Information"};
     if (!target.add && (target.slot < 0 || target.slot >= db.tpLimit(s)))
         return Refusal{kGone, "Warning"};

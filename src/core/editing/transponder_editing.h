@@ -4,6 +4,7 @@
 
 #include "document/document.h"
 #include "document/outcome.h"
+#include "editing/record_stamp.h"
 
 #include <optional>
 #include <string>
@@ -39,9 +40,12 @@ std::optional<int> findDuplicateTransponder(const Database& db, int s, const Tra
 
 // Where a validation writes: the transponder shown (edit) or a new one behind the last (add).
 struct TransponderTarget {
-    int satellite = -1;
-    int slot = -1; // edit: the transponder shown
-    bool add = false;
+    TransponderTarget(int satellite = -1, int slot = -1, bool add = false, RecordStamp stamp = {})
+        : satellite(satellite), slot(slot), add(add), stamp(std::move(stamp)) {}
+    int satellite;
+    int slot; // edit: the transponder shown
+    bool add;
+    RecordStamp stamp; // the records the editor was filled from (the satellite, the transponder)
 };
 struct TransponderStored {
     Outcome outcome;

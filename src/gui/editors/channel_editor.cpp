@@ -2,10 +2,11 @@
 
 #include "base/cp1252.h"
 #include "editing/favourite_edits.h"
-#include "lists/list_views.h"
+#include "lists/channel_list_model.h"
 #include "lists/selection.h"
+#include "menus/context_menus.h"
 #include "shell/command_runner.h"
-#include "shell/main_window.h"
+#include "shell/feature_context.h"
 #include "shell/prompter.h"
 #include "views/working_lists.h"
 #include "widgets/drop_down_panel.h"
@@ -20,7 +21,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace teshhd::gui {
@@ -68,14 +71,58 @@ void selectText(QComboBox* box, const QString& text) {
 
 } // namespace
 
-ChannelEditor::ChannelEditor(MainWindow& window, SourceViews& sources, QWidget* area,
-                             std::function<QString(const char*)> caption)
-    : QObject(area), window_(window), sources_(sources), caption_(std::move(caption)) {
+ChannelEditor::ChannelEditor(const FeatureContext& ctx, SourceViews& sources, QWidget* area,
+                             QObject* parent)
+    : QObject(parent), ctx_(ctx), sources_(sources) {
+    setObjectName(QStringLiteral("channelEditor"));
     build(area);
+    ctx_.menus.add(Popup::Channel, 100, QStringLiteral("mnuEditChan"),
+                   QStringLiteral("Edit Selected Channel"), [this] { mnuEditChanClick(); });
+    ctx_.menus.add(Popup::Channel, 110, QStringLiteral("mnuAddChan"),
+                   QStringLiteral("Add new Channel"), [this] { mnuAddChanClick(); });
+    connectViews();
+    connect(&ctx_.runner, &CommandRunner::documentChanged, this,
+            [this](DocumentChange, QObject* origin) {
+                if (origin != this) closeQuietly();
+            });
 }
 
-QString ChannelEditor::text(const char* label) const {
-    return window_.text(label);
+void ChannelEditor::connectViews() {
+    for (int source : {kMainListView, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) {
+        QTreeView* v = sources_.view(source);
+        if (!v) continue;
+        v->installEventFilter(this);
+        connect(v, &QAbstractItemView::doubleClicked, this, [this, v](const QModelIndex& i) {
+            // A group heading or a blank row shows no channel to edit.
+            if (!i.parent().isValid() || !i.data(ChannelListModel::ShowsChannelRole).toBool())
+                return;
+            sources_.setSource(sources_.sourceOf(v));
+            mnuEditChanClick();
+        });
+    }
+}
+
+bool ChannelEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !ctx_.doc.loaded)
+        return QObject::eventFilter(watched, event);
+    const int source = sources_.sourceOf(watched);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods =
+        key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (source == kNoView || mods != Qt::NoModifier) return QObject::eventFilter(watched, event);
+    switch (key->key()) {
+    case Qt::Key_Insert:
+        sources_.setSource(source);
+        mnuAddChanClick();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        sources_.setSource(source);
+        showAgain();
+        return true;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
 }
 
 void ChannelEditor::build(QWidget* area) {
@@ -260,7 +307,7 @@ bool ChannelEditor::isOpen() const {
 }
 
 void ChannelEditor::fillLists() {
-    const Document& doc = window_.document();
+    const Document& doc = ctx_.doc;
     const QSignalBlocker block(cbProv_);
     cbProv_->clear();
     for (const std::string& p : FillProv(doc.db()).cbProv)
@@ -270,11 +317,12 @@ void ChannelEditor::fillLists() {
 }
 
 void ChannelEditor::fill(int c) {
-    const Document& doc = window_.document();
+    const Document& doc = ctx_.doc;
     fillLists();
     const ChannelFill fill = fillChannelForm(doc, c);
     const ChannelForm& f = fill.form;
     current_ = c;
+    stamp_ = RecordStamp::channel(doc.db(), c);
     filled_ = true;
     eservicename_->setText(utf8(text::cp1252ToUtf8(f.name)));
     eserviceId_->setText(utf8(f.serviceId));
@@ -319,7 +367,7 @@ void ChannelEditor::open(bool add) {
     ecbTp_->setVisible(add);
     panel_->headerButton(0)->setEnabled(!add);
     panel_->headerButton(1)->setEnabled(!add);
-    panel_->setTitle(caption_(add ? "mnuAddChan" : "mnuEditChan"));
+    panel_->setTitle(ctx_.caption(add ? "mnuAddChan" : "mnuEditChan"));
     panel_->dropDown();
     eservicename_->setFocus();
 }
@@ -335,23 +383,24 @@ void ChannelEditor::mnuEditChanClick() {
 }
 
 void ChannelEditor::mnuAddChanClick() {
-    Document& doc = window_.document();
-    Prompter& prompter = window_.prompter();
+    const Document& doc = ctx_.doc;
+    if (!doc.loaded) return;
+    Prompter& prompter = ctx_.prompter;
     const int sat = doc.view.satChoice - 1;
     if (sat < 0) {
-        prompter.information(&window_, QStringLiteral("Information"), text("opd1_6"));
+        prompter.information(ctx_.window, QStringLiteral("Information"), ctx_.text("opd1_6"));
         return;
     }
     const int tps = doc.db().tpLimit(sat);
     if (tps == 0) {
-        prompter.information(&window_, QStringLiteral("Information"),
+        prompter.information(ctx_.window, QStringLiteral("Information"),
                              QStringLiteral("No transponder for this satellite...Operation "
                                             "impossible"));
         return;
     }
     newSlot_ = newChannelSlot(doc.db());
     if (newSlot_ < 0) {
-        prompter.warning(&window_, QStringLiteral("Warning"),
+        prompter.warning(ctx_.window, QStringLiteral("Warning"),
                          QStringLiteral("You can not add a channel. \n Maximum is reached."));
         return;
     }
@@ -377,6 +426,7 @@ void ChannelEditor::mnuAddChanClick() {
     cbProv_->setCurrentIndex(cbProv_->count() > 0 ? 0 : -1);
     current_ = newSlot_;
     addSatellite_ = sat;
+    stamp_ = RecordStamp::transponders(doc.db(), sat);
     filled_ = true;
     lbx1_->setText(QStringLiteral("Satellite  : ") +
                    utf8(text::cp1252ToUtf8(doc.db().satellite(sat).name())));
@@ -415,19 +465,22 @@ ChannelForm ChannelEditor::form() const {
 }
 
 void ChannelEditor::BtnValidChanClick() {
-    if (!BtnValidChan_->isEnabled()) return;
+    // A closed editor writes nothing: what it showed may belong to another document.
+    if (!BtnValidChan_->isEnabled() || !isOpen()) return;
     // PID entries shorter than four characters get "0"s in front; the mirrors follow.
     for (QLineEdit* e : pids_)
         e->setText(utf8(padPid(e->text().toStdString())));
-    Document& doc = window_.document();
     const ChannelForm f = form();
+    const RecordStamp stamp = stamp_;
     if (addMode_) {
         // The transponder list belongs to the satellite chosen when the panel opened.
         const int sat = addSatellite_;
         const int tp = ecbTp_->currentIndex();
         int added = -1;
-        if (!window_.runner().run(QStringLiteral("Add channel"),
-                                  [&](EditScope&) { return addChannel(doc, sat, tp, f, &added); }))
+        if (!ctx_.runner.run(
+                ctx_.caption("mnuAddChan"),
+                [&](Document& doc) { return addChannel(doc, sat, tp, f, &added, stamp); },
+                RunOptions{this, {}}))
             return;
         changes_ = true;
         current_ = added;
@@ -440,11 +493,13 @@ void ChannelEditor::BtnValidChanClick() {
     const std::vector<int> selected = sources_.selectedRows(source, 1).positions;
     const int position = selected.empty() ? -1 : selected[0];
     bool favouritesChanged = false;
-    if (!window_.runner().run(QStringLiteral("Edit channel"), [&](EditScope&) {
-            return validateChannel(doc, c, f, &favouritesChanged);
-        }))
+    if (!ctx_.runner.run(
+            ctx_.caption("mnuEditChan"),
+            [&](Document& doc) { return validateChannel(doc, c, f, &favouritesChanged, stamp); },
+            RunOptions{this, {}}))
         return;
     changes_ = true;
+    stamp_ = RecordStamp::channel(ctx_.doc.db(), c);
     // The row that was selected is selected again.
     const int again = source == kMainListView ? sources_.positionOfChannel(source, c) : position;
     if (again >= 0) sources_.selectRows(source, {again});
@@ -471,8 +526,7 @@ void ChannelEditor::prevClick() {
 }
 
 void ChannelEditor::showLists() {
-    ListViews* views = window_.listViews();
-    views->UpdateMainList(modeNumber(window_.document().view.displayMode));
+    ctx_.runner.refresh(Refresh::MainList);
 }
 
 void ChannelEditor::closeClick() {
@@ -487,6 +541,8 @@ void ChannelEditor::closeQuietly() {
     addMode_ = false;
     changes_ = false;
     filled_ = false;
+    current_ = -1;
+    stamp_ = {};
 }
 
 } // namespace teshhd::gui

@@ -1,8 +1,11 @@
 // The channel editor eEditChannel: a panel that drops down under the channel list to edit
-// the channel of the source view's selected row, step through the view, or add a channel.
+// the channel of the source view's selected row, step through the view, or add a channel
+// ("Edit Selected Channel", "Add new Channel", a double click, Enter and Insert in a channel
+// view). It closes when the document changes under it.
 #pragma once
 
 #include "editing/channel_editor.h"
+#include "editing/record_stamp.h"
 
 #include <QObject>
 #include <QString>
@@ -19,17 +22,15 @@ class QPushButton;
 namespace teshhd::gui {
 
 class DropDownPanel;
-class MainWindow;
 class RadioGroup;
 class SourceViews;
+struct FeatureContext;
 
 class ChannelEditor : public QObject {
     Q_OBJECT
   public:
-    // The panel goes under the channel list in `area`. `caption` gives the current caption of
-    // a command ("mnuEditChan", "mnuAddChan") for the panel's title.
-    ChannelEditor(MainWindow& window, SourceViews& sources, QWidget* area,
-                  std::function<QString(const char*)> caption);
+    // The panel goes under the channel list in `area`; the views of `sources` open it.
+    ChannelEditor(const FeatureContext& ctx, SourceViews& sources, QWidget* area, QObject* parent);
 
     // mnuEditChan: the channel of the source view's first selected row.
     void mnuEditChanClick();
@@ -37,6 +38,8 @@ class ChannelEditor : public QObject {
     void mnuAddChanClick();
     // Enter in a channel view: the panel as it was last filled.
     void showAgain();
+    // Stores the fields: only while the panel is open and the channel it shows (or the
+    // satellite and transponders it lists for an add) are still the same records.
     void BtnValidChanClick();
     void nextClick();
     void prevClick();
@@ -61,13 +64,14 @@ class ChannelEditor : public QObject {
     void step(int delta);
     void open(bool add);
     void showLists();
-    QString text(const char* label) const;
+    void connectViews();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    MainWindow& window_;
+    const FeatureContext& ctx_;
     SourceViews& sources_;
-    std::function<QString(const char*)> caption_;
 
     int current_ = -1;
+    RecordStamp stamp_; // the channel shown, or the satellite and transponders listed
     int newSlot_ = -1;
     int addSatellite_ = -1; // the satellite whose transponders the add panel lists
     int source_ = -1;       // the view the panel was filled from

@@ -58,11 +58,6 @@ void EditorDropDown::fitContents() {
     if (wanted != size()) setGeometry(fitted(pos(), wanted, parentWidget()));
 }
 
-void closeEditorDropDowns(QWidget* window) {
-    for (EditorDropDown* d : window->findChildren<EditorDropDown*>())
-        if (d->isDropped()) emit d->closeClicked();
-}
-
 void EditorDropDown::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         emit closeClicked();

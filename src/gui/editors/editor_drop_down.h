@@ -41,8 +41,4 @@ class EditorDropDown : public DropDownPanel {
     QSize settledSizeHint();
 };
 
-// Closes every editor drop-down of the window that is open, with its close behaviour: done
-// before a command renumbers the satellites or transponders an editor shows.
-void closeEditorDropDowns(QWidget* window);
-
 } // namespace teshhd::gui

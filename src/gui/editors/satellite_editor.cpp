@@ -8,7 +8,7 @@
 #include "lists/main_panel.h"
 #include "menus/context_menus.h"
 #include "shell/command_runner.h"
-#include "shell/main_window.h"
+#include "shell/feature_context.h"
 #include "shell/prompter.h"
 
 #include <QAction>
@@ -80,24 +80,21 @@ QString utf8(const std::string& s) {
 
 } // namespace
 
-SatelliteEditor::SatelliteEditor(MainWindow* window, Prompter& prompter)
-    : QObject(window), window_(window), prompter_(prompter) {
+SatelliteEditor::SatelliteEditor(const FeatureContext& ctx, ListViews& views, MainPanel& panel,
+                                 QObject* parent)
+    : QObject(parent), ctx_(ctx), views_(views) {
     setObjectName(QStringLiteral("satelliteEditor"));
-    build();
+    build(panel);
     registerCommands();
+    connect(&ctx_.runner, &CommandRunner::documentChanged, this,
+            [this](DocumentChange, QObject* origin) {
+                if (origin != this) changedElsewhere();
+            });
 }
 
-QString SatelliteEditor::text(const char* name) const {
-    return window_->text(name);
-}
-
-QString SatelliteEditor::caption(const char* action) const {
-    return window_->actionText(action);
-}
-
-void SatelliteEditor::build() {
+void SatelliteEditor::build(MainPanel& mainPanel) {
     panel_ = new EditorDropDown(QStringLiteral("eEditSat"), QStringLiteral("Next Satellite"),
-                                QStringLiteral("Prev Satellite"), window_->mainPanel());
+                                QStringLiteral("Prev Satellite"), &mainPanel);
     panel_->setToolTip(QStringLiteral("Edit the selected satellite"));
     QWidget* body = panel_->body();
 
@@ -230,43 +227,22 @@ QWidget* SatelliteEditor::buildTunerPage(int tuner) {
 }
 
 void SatelliteEditor::registerCommands() {
-    ContextMenus* menus = window_->contextMenus();
-    menus->add(Popup::Satellite, 100, QStringLiteral("mnuEditSat"),
-               QStringLiteral("Edit Satellite"), [this] { mnuEditSatClick(); });
-    menus->add(Popup::Satellite, 110, QStringLiteral("mnuAddSat"), QStringLiteral("Add Satellite"),
-               [this] { mnuAddSatClick(); });
-    menus->add(Popup::Satellite, 120, QStringLiteral("mnuDelSat"),
-               QStringLiteral("Delete Satellite"), [this] { mnuDelSatClick(); });
-    menus->addSeparator(Popup::Satellite, 130);
-    QAction* up = menus->add(Popup::Satellite, 140, QStringLiteral("mnuupsat"),
-                             QStringLiteral("Move Up selected satellite  (Ctrl+Up)"),
-                             [this] { mnuupsatClick(); });
-    QAction* down = menus->add(Popup::Satellite, 150, QStringLiteral("mnudownsat"),
-                               QStringLiteral("Move Down selected satellite (Ctrl+Down)"),
-                               [this] { mnudownsatClick(); });
-    menus->addSeparator(Popup::Satellite, 199);
-    menus->onPrepare(Popup::Satellite, [this, up, down] {
-        up->setEnabled(defaultOrder());
-        down->setEnabled(defaultOrder());
-    });
-
-    QListWidget* list = window_->listViews()->satelliteList();
+    ContextMenus& menus = ctx_.menus;
+    menus.add(Popup::Satellite, 100, QStringLiteral("mnuEditSat"), QStringLiteral("Edit Satellite"),
+              [this] { mnuEditSatClick(); });
+    menus.add(Popup::Satellite, 110, QStringLiteral("mnuAddSat"), QStringLiteral("Add Satellite"),
+              [this] { mnuAddSatClick(); });
+    QListWidget* list = views_.satelliteList();
     list->installEventFilter(this);
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { mnuEditSatClick(); });
-}
-
-bool SatelliteEditor::defaultOrder() const {
-    const auto* sort = window_->findChild<QComboBox*>(QStringLiteral("cbSort"));
-    return !sort || sort->currentIndex() == 0;
 }
 
 bool SatelliteEditor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == edegrees_) return degreesKeyPress(key);
-    if (watched != window_->listViews()->satelliteList() || !window_->document().loaded)
+    if (watched != views_.satelliteList() || !ctx_.doc.loaded)
         return QObject::eventFilter(watched, event);
-    const bool ctrl = key->modifiers() & Qt::ControlModifier;
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -275,23 +251,9 @@ bool SatelliteEditor::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Insert:
         mnuAddSatClick();
         return true;
-    case Qt::Key_Delete:
-        mnuDelSatClick();
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (!ctrl) break;
-        // Only the slot order moves satellites; the key does nothing in the other orders.
-        if (!defaultOrder()) return true;
-        if (key->key() == Qt::Key_Up)
-            mnuupsatClick();
-        else
-            mnudownsatClick();
-        return true;
     default:
-        break;
+        return QObject::eventFilter(watched, event);
     }
-    return QObject::eventFilter(watched, event);
 }
 
 bool SatelliteEditor::degreesKeyPress(QKeyEvent* key) {
@@ -331,7 +293,7 @@ void SatelliteEditor::fill(const SatelliteForm& f) {
     }
     eifFreq_->setText(QString::fromStdString(f.ifFreq));
     eifchannel_->setText(QString::fromStdString(f.ifChannel));
-    const Database& db = window_->document().db();
+    const Database& db = ctx_.doc.db();
     if (!addMode_ && Database::isSatSlot(current_)) {
         ConstSatellite sat = db.satellite(current_);
         efreqLo_->setText(QString::number(sat.freqLo() / 1000));
@@ -397,59 +359,69 @@ void SatelliteEditor::open() {
     BtnValidSat_->setEnabled(true);
     panel_->nextButton()->setEnabled(!addMode_);
     panel_->prevButton()->setEnabled(!addMode_);
-    panel_->setTitle(caption(addMode_ ? "mnuAddSat" : "mnuEditSat"));
+    panel_->setTitle(ctx_.caption(addMode_ ? "mnuAddSat" : "mnuEditSat"));
     tuners_->setCurrentIndex(0);
     applyVisibility(0);
     applyVisibility(1);
     changes_ = false;
-    panel_->dropDown(window_->listViews()->satelliteList());
+    panel_->dropDown(views_.satelliteList());
     ename_->setFocus();
 }
 
+void SatelliteEditor::fillSlot(int s) {
+    current_ = s;
+    stamp_ = RecordStamp::satellite(ctx_.doc.db(), s);
+    fill(readSatelliteForm(ctx_.doc.db(), s, decimalSeparator()));
+}
+
 void SatelliteEditor::mnuEditSatClick() {
-    if (!window_->document().loaded) return;
+    const Document& doc = ctx_.doc;
+    if (!doc.loaded) return;
     addMode_ = false;
-    const int s = window_->document().view.satChoice - 1;
+    const int s = doc.view.satChoice - 1;
     // A "(deleted)" row is no satellite either.
-    if (s < 0 || !window_->document().db().isSatUsed(s)) {
-        prompter_.information(window_, QStringLiteral("Information"), text("opd1_6"));
+    if (s < 0 || !doc.db().isSatUsed(s)) {
+        ctx_.prompter.information(ctx_.window, QStringLiteral("Information"), ctx_.text("opd1_6"));
         return;
     }
-    current_ = s;
-    fill(readSatelliteForm(window_->document().db(), s, decimalSeparator()));
+    fillSlot(s);
     open();
 }
 
 void SatelliteEditor::mnuAddSatClick() {
-    if (!window_->document().loaded) return;
-    const Database& db = window_->document().db();
-    if (newSatelliteSlot(db) >= layout::kMaxSatellites) {
-        prompter_.warning(window_, QStringLiteral("Warning"), text("opd1_8"));
+    const Document& doc = ctx_.doc;
+    if (!doc.loaded) return;
+    if (newSatelliteSlot(doc.db()) >= layout::kMaxSatellites) {
+        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), ctx_.text("opd1_8"));
         return;
     }
     addMode_ = true;
-    fill(newSatelliteForm(db, decimalSeparator()));
+    current_ = -1;
+    stamp_ = {};
+    fill(newSatelliteForm(doc.db(), decimalSeparator()));
     open();
 }
 
 void SatelliteEditor::BtnValidSatClick() {
-    const SatelliteTarget target{current_, addMode_};
+    // A closed editor writes nothing: what it showed may belong to another document.
+    if (!panel_->isDropped()) return;
+    const SatelliteTarget target{current_, addMode_, stamp_};
     const SatelliteForm f = form();
-    Document& doc = window_->document();
     SatelliteStored stored;
-    const bool ok =
-        window_->runner().run(caption(addMode_ ? "mnuAddSat" : "mnuEditSat"), [&](EditScope&) {
+    const bool ok = ctx_.runner.run(
+        ctx_.caption(addMode_ ? "mnuAddSat" : "mnuEditSat"),
+        [&](Document& doc) {
             stored = validateSatellite(doc, target, f);
             return stored.outcome;
-        });
+        },
+        RunOptions{this, {}});
     if (!ok) {
         if (stored.outcome.refusal && stored.outcome.refusal->message.key == "opd1_7")
             ename_->setFocus();
         return;
     }
     changes_ = true;
-    current_ = stored.slot;
-    fill(readSatelliteForm(doc.db(), current_, decimalSeparator()));
+    fillSlot(stored.slot);
     applyVisibility(0);
     applyVisibility(1);
     // One opening adds one satellite at most.
@@ -459,18 +431,16 @@ void SatelliteEditor::BtnValidSatClick() {
 
 void SatelliteEditor::nextClick() {
     if (addMode_) return;
-    if (std::optional<int> k = nextSatellite(window_->document().db(), current_)) {
-        current_ = *k;
-        fill(readSatelliteForm(window_->document().db(), current_, decimalSeparator()));
+    if (std::optional<int> k = nextSatellite(ctx_.doc.db(), current_)) {
+        fillSlot(*k);
         ename_->setFocus();
     }
 }
 
 void SatelliteEditor::prevClick() {
     if (addMode_) return;
-    if (std::optional<int> k = previousSatellite(window_->document().db(), current_)) {
-        current_ = *k;
-        fill(readSatelliteForm(window_->document().db(), current_, decimalSeparator()));
+    if (std::optional<int> k = previousSatellite(ctx_.doc.db(), current_)) {
+        fillSlot(*k);
         ename_->setFocus();
     }
 }
@@ -479,70 +449,29 @@ void SatelliteEditor::closeClick() {
     panel_->hide();
     if (!changes_) return;
     changes_ = false;
-    Document& doc = window_->document();
-    {
+    ctx_.runner.fixUp(QStringLiteral("Write back favourites"), [](Document& doc) {
         EditScope scope(doc, "Write back favourites", EditScope::FixUp);
         SaveFav(scope.db(), scope.favViews(), true);
-    }
+    });
     // The satellite lists are filled again, showing the satellite edited (the global list
     // stays a list of all satellites).
+    Document& doc = ctx_.doc;
     const bool keep = doc.view.displayMode != DisplayMode::Global && doc.db().isSatUsed(current_);
     doc.view.satChoice = keep ? current_ + 1 : 0;
-    window_->runner().run(QStringLiteral("Close"), [](EditScope&) {
-        return Outcome::changed(Refresh::Satellites | Refresh::MainList | Refresh::Favourites |
-                                Refresh::WorkingLists);
-    });
+    ctx_.runner.refresh(Refresh::Satellites | Refresh::MainList | Refresh::Favourites |
+                        Refresh::WorkingLists);
 }
 
-void SatelliteEditor::mnuDelSatClick() {
-    Document& doc = window_->document();
-    if (!doc.loaded) return;
-    const int d = doc.view.satChoice - 1;
-    if (d < 0 || !doc.db().isSatUsed(d)) {
-        prompter_.information(window_, QStringLiteral("Information"), text("opd1_9"));
-        QListWidget* list = window_->listViews()->satelliteList();
-        if (list->isEnabled() && list->isVisible()) list->setFocus();
-        return;
-    }
-    const QString rest = text("opd1_12") + QLatin1Char('\n') + text("opd1_13") + QLatin1Char('\n') +
-                         text("opd0_5") + QLatin1Char('\n');
-    for (const char* first : {"opd1_10", "opd1_11"})
-        if (prompter_.question(window_, BoxKind::Warning, QStringLiteral("Warning"),
-                               text(first) + QLatin1Char('\n') + rest) != Answer::Yes)
-            return;
-    closeEditorDropDowns(window_);
-    window_->runner().run(caption("mnuDelSat"), [&](EditScope&) {
-        Outcome out = deleteSatellite(doc, d);
-        if (out.ok()) doc.view.satChoice = 0;
-        return out;
-    });
-}
-
-void SatelliteEditor::mnuupsatClick() {
-    move(-1);
-}
-
-void SatelliteEditor::mnudownsatClick() {
-    move(1);
-}
-
-void SatelliteEditor::move(int direction) {
-    Document& doc = window_->document();
-    QListWidget* list = window_->listViews()->satelliteList();
-    if (!doc.loaded || !defaultOrder()) return;
-    const int row = list->currentRow();
-    const int neighbour = row + direction;
-    // Row 0 is "<All Satellites>": a satellite row with a satellite row beside it.
-    if (row < 1 || neighbour < 1 || neighbour >= list->count()) return;
-    const int a = list->item(row)->data(Qt::UserRole).toInt() - 1;
-    const int b = list->item(neighbour)->data(Qt::UserRole).toInt() - 1;
-    closeEditorDropDowns(window_);
-    window_->runner().run(caption(direction < 0 ? "mnuupsat" : "mnudownsat"), [&](EditScope&) {
-        Outcome out = moveSatellite(doc, a, b);
-        // The selection follows the moved satellite.
-        if (out.ok() && out.refresh != Refresh::None) doc.view.satChoice = b + 1;
-        return out;
-    });
+void SatelliteEditor::changedElsewhere() {
+    const bool shown = panel_->isDropped();
+    panel_->hide();
+    current_ = -1;
+    stamp_ = {};
+    // What it validated before is shown with the change that closed it.
+    if (shown && changes_)
+        ctx_.runner.refresh(Refresh::Satellites | Refresh::MainList | Refresh::Favourites |
+                            Refresh::WorkingLists);
+    changes_ = false;
 }
 
 } // namespace teshhd::gui

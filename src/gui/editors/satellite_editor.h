@@ -1,8 +1,9 @@
 // The satellite editor (eEditSat): the drop-down panel under the satellite list with the
-// Tuner 1 and Tuner 2 pages, and the satellite commands of the satellite menu and keys (edit,
-// add, delete, move up and down).
+// Tuner 1 and Tuner 2 pages, opened by "Edit Satellite" and "Add Satellite" (the satellite
+// menu, Enter, Insert, a double click). It closes when the document changes under it.
 #pragma once
 
+#include "editing/record_stamp.h"
 #include "editing/satellite_editing.h"
 
 #include <QObject>
@@ -19,19 +20,21 @@ class QTabWidget;
 namespace teshhd::gui {
 
 class EditorDropDown;
-class MainWindow;
-class Prompter;
+class ListViews;
+class MainPanel;
+struct FeatureContext;
 
 class SatelliteEditor : public QObject {
     Q_OBJECT
   public:
-    SatelliteEditor(MainWindow* window, Prompter& prompter);
+    // The panel floats over `panel` under the satellite list of `views`.
+    SatelliteEditor(const FeatureContext& ctx, ListViews& views, MainPanel& panel,
+                    QObject* parent);
 
     void mnuEditSatClick();
     void mnuAddSatClick();
-    void mnuDelSatClick();
-    void mnuupsatClick();
-    void mnudownsatClick();
+    // Stores the fields into the satellite shown (or a new one): only while the panel is open
+    // and the satellite it was filled from is still the same record.
     void BtnValidSatClick();
     void nextClick();
     void prevClick();
@@ -60,21 +63,20 @@ class SatelliteEditor : public QObject {
         QComboBox* diseqc12Pos = nullptr;
     };
 
-    void build();
+    void build(MainPanel& panel);
     QWidget* buildTunerPage(int tuner);
     void registerCommands();
     void fill(const SatelliteForm& form);
+    void fillSlot(int s);
     void applyVisibility(int tuner);
     void open();
-    void move(int direction);
-    bool defaultOrder() const;
+    // The document changed under the panel: it closes, showing what it had validated.
+    void changedElsewhere();
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool degreesKeyPress(QKeyEvent* event);
-    QString text(const char* label) const;
-    QString caption(const char* action) const;
 
-    MainWindow* window_;
-    Prompter& prompter_;
+    const FeatureContext& ctx_;
+    ListViews& views_;
     EditorDropDown* panel_ = nullptr;
     QLineEdit* ename_ = nullptr;
     QCheckBox* cIsSatActive_ = nullptr;
@@ -94,6 +96,7 @@ class SatelliteEditor : public QObject {
     QLineEdit* enameCharSet_ = nullptr;
 
     int current_ = -1;
+    RecordStamp stamp_; // the satellite shown, as it was filled
     bool addMode_ = false;
     bool changes_ = false;
 };

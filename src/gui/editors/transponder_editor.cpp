@@ -4,12 +4,11 @@
 
 #include "base/cp1252.h"
 #include "editors/editor_drop_down.h"
-#include "lists/global_list.h"
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
 #include "menus/context_menus.h"
 #include "shell/command_runner.h"
-#include "shell/main_window.h"
+#include "shell/feature_context.h"
 #include "shell/prompter.h"
 #include "text/labels.h"
 
@@ -56,31 +55,28 @@ QLineEdit* field(const QString& name, QWidget* parent, bool hidden = false) {
 
 } // namespace
 
-TransponderEditor::TransponderEditor(MainWindow* window, Prompter& prompter)
-    : QObject(window), window_(window), prompter_(prompter) {
+TransponderEditor::TransponderEditor(const FeatureContext& ctx, ListViews& views,
+                                     MainPanel& panel, QObject* parent)
+    : QObject(parent), ctx_(ctx), views_(views) {
     setObjectName(QStringLiteral("transponderEditor"));
-    build();
+    build(panel);
     registerCommands();
-}
-
-QString TransponderEditor::text(const char* name) const {
-    return window_->text(name);
-}
-
-QString TransponderEditor::caption(const char* action) const {
-    return window_->actionText(action);
+    connect(&ctx_.runner, &CommandRunner::documentChanged, this,
+            [this](DocumentChange, QObject* origin) {
+                if (origin != this) changedElsewhere();
+            });
 }
 
 QString TransponderEditor::satelliteName(int s) const {
-    const Database& db = window_->document().db();
+    const Database& db = ctx_.doc.db();
     return Database::isSatSlot(s)
                ? QString::fromStdString(text::cp1252ToUtf8(db.satellite(s).name()))
                : QString();
 }
 
-void TransponderEditor::build() {
+void TransponderEditor::build(MainPanel& mainPanel) {
     panel_ = new EditorDropDown(QStringLiteral("eEditTp"), QStringLiteral("Next Transponder"),
-                                QStringLiteral("Prev Transponder"), window_->mainPanel());
+                                QStringLiteral("Prev Transponder"), &mainPanel);
     panel_->setToolTip(QStringLiteral("Edit the selected transponder"));
     QWidget* body = panel_->body();
 
@@ -153,31 +149,19 @@ void TransponderEditor::build() {
 }
 
 void TransponderEditor::registerCommands() {
-    ContextMenus* menus = window_->contextMenus();
-    menus->add(Popup::Transponder, 100, QStringLiteral("mnuEditTp"),
-               QStringLiteral("Edit Transponder"), [this] { mnuEditTpClick(); });
-    menus->add(Popup::Transponder, 110, QStringLiteral("mnuAddTp"),
-               QStringLiteral("Add Transponder"), [this] { mnuAddTpClick(); });
-    menus->add(Popup::Transponder, 120, QStringLiteral("mnuDelTp"),
-               QStringLiteral("Delete selected transponder"), [this] { mnuDelTpClick(); });
-    menus->addSeparator(Popup::Transponder, 130);
-    menus->add(Popup::Transponder, 140, QStringLiteral("mnuDelAllTp2"),
-               QStringLiteral("Delete all transponders"), [this] { mnuDelAllTpClick(); });
-    menus->add(Popup::Transponder, 150, QStringLiteral("mnuDelEmptyTp"),
-               QStringLiteral("Delete empty transponders"), [this] { mnuDelEmptyTpClick(); });
-    menus->add(Popup::Satellite, 210, QStringLiteral("mnuDelAllTp"),
-               QStringLiteral("Delete all Transponders"), [this] { mnuDelAllTpClick(); });
-    menus->add(Popup::Satellite, 220, QStringLiteral("mnuDelEmptyTp2"),
-               QStringLiteral("Delete empty transponders"), [this] { mnuDelEmptyTpClick(); });
-
-    QListWidget* list = window_->listViews()->transponderList();
+    ContextMenus& menus = ctx_.menus;
+    menus.add(Popup::Transponder, 100, QStringLiteral("mnuEditTp"),
+              QStringLiteral("Edit Transponder"), [this] { mnuEditTpClick(); });
+    menus.add(Popup::Transponder, 110, QStringLiteral("mnuAddTp"),
+              QStringLiteral("Add Transponder"), [this] { mnuAddTpClick(); });
+    QListWidget* list = views_.transponderList();
     list->installEventFilter(this);
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { mnuEditTpClick(); });
 }
 
 bool TransponderEditor::eventFilter(QObject* watched, QEvent* event) {
-    QListWidget* list = window_->listViews()->transponderList();
-    if (watched != list || event->type() != QEvent::KeyPress || !window_->document().loaded ||
+    QListWidget* list = views_.transponderList();
+    if (watched != list || event->type() != QEvent::KeyPress || !ctx_.doc.loaded ||
         !list->currentItem())
         return QObject::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -188,16 +172,13 @@ bool TransponderEditor::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Insert:
         mnuAddTpClick();
         return true;
-    case Qt::Key_Delete:
-        mnuDelTpClick();
-        return true;
     default:
         return QObject::eventFilter(watched, event);
     }
 }
 
 int TransponderEditor::selectedSlot() const {
-    const QListWidgetItem* item = window_->listViews()->transponderList()->currentItem();
+    const QListWidgetItem* item = views_.transponderList()->currentItem();
     return item ? item->data(Qt::UserRole).toInt() : -1;
 }
 
@@ -209,7 +190,7 @@ void TransponderEditor::fill(const TransponderForm& f) {
     cbwestEastFlag_->setCurrentIndex(f.westEastFlag);
     cbmodulation_->setCurrentIndex(f.modulation);
     e1iffrequency_->setText(QString::number(f.iffrequency));
-    const Database& db = window_->document().db();
+    const Database& db = ctx_.doc.db();
     if (!addMode_ && Database::isSatSlot(satellite_) && Database::isTpSlot(current_)) {
         ConstTransponder tp = db.transponder(satellite_, current_);
         etptsId_->setText(QString::number(tp.tptsId()));
@@ -228,7 +209,7 @@ void TransponderEditor::fillCaptions() {
     else
         lbx5_->setText(QStringLiteral("Transponder: ") +
                        QString::fromStdString(
-                           transponderEditorLine(window_->document().db(), satellite_, current_)));
+                           transponderEditorLine(ctx_.doc.db(), satellite_, current_)));
 }
 
 TransponderForm TransponderEditor::form() const {
@@ -254,73 +235,81 @@ void TransponderEditor::open() {
     BtnValidTp_->setEnabled(true);
     panel_->nextButton()->setEnabled(!addMode_);
     panel_->prevButton()->setEnabled(!addMode_);
-    panel_->setTitle(caption(addMode_ ? "mnuAddTp" : "mnuEditTp"));
+    panel_->setTitle(ctx_.caption(addMode_ ? "mnuAddTp" : "mnuEditTp"));
     fillCaptions();
     changes_ = false;
-    QWidget* anchor = window_->listViews()->transponderList();
-    if (!anchor->isVisible()) anchor = window_->listViews()->satelliteList();
+    QWidget* anchor = views_.transponderList();
+    if (!anchor->isVisible()) anchor = views_.satelliteList();
     panel_->dropDown(anchor);
     e1frequency_->setFocus();
     e1frequency_->selectAll();
 }
 
+void TransponderEditor::fillSlot(int t) {
+    current_ = t;
+    stamp_ = RecordStamp::transponder(ctx_.doc.db(), satellite_, t);
+    fill(readTransponderForm(ctx_.doc.db(), satellite_, t));
+}
+
 void TransponderEditor::mnuEditTpClick() {
-    Document& doc = window_->document();
+    const Document& doc = ctx_.doc;
     if (!doc.loaded) return;
     addMode_ = false;
     if (doc.view.satChoice <= 0) {
-        prompter_.information(window_, QStringLiteral("Information"),
-                              text("opd4_0") + QLatin1Char('\n') + text("opd4_1"));
+        ctx_.prompter.information(ctx_.window, QStringLiteral("Information"),
+                                  ctx_.text("opd4_0") + QLatin1Char('\n') + ctx_.text("opd4_1"));
         return;
     }
     const int s = doc.view.satChoice - 1;
     const int t = selectedSlot();
     if (t < 0 || t >= doc.db().tpLimit(s)) return;
     satellite_ = s;
-    current_ = t;
-    fill(readTransponderForm(doc.db(), s, t));
+    fillSlot(t);
     open();
 }
 
 void TransponderEditor::mnuAddTpClick() {
-    Document& doc = window_->document();
+    const Document& doc = ctx_.doc;
     if (!doc.loaded) return;
     if (doc.view.satChoice <= 0) {
-        prompter_.information(window_, QStringLiteral("Information"), text("opd1_9"));
-        QListWidget* sats = window_->listViews()->satelliteList();
+        ctx_.prompter.information(ctx_.window, QStringLiteral("Information"), ctx_.text("opd1_9"));
+        QListWidget* sats = views_.satelliteList();
         if (sats->isEnabled() && sats->isVisible()) sats->setFocus();
         return;
     }
     satellite_ = doc.view.satChoice - 1;
     current_ = -1;
+    stamp_ = RecordStamp::satellite(doc.db(), satellite_);
     addMode_ = true;
     fill(TransponderForm{});
     open();
 }
 
 void TransponderEditor::BtnValidTpClick() {
-    Document& doc = window_->document();
-    const TransponderTarget target{satellite_, current_, addMode_};
+    // A closed editor writes nothing: what it showed may belong to another document.
+    if (!panel_->isDropped()) return;
+    const TransponderTarget target{satellite_, current_, addMode_, stamp_};
     const TransponderForm f = form();
-    if (std::optional<Refusal> refused = checkTransponderForm(doc.db(), target, f)) {
-        window_->runner().showRefusal(*refused);
+    if (std::optional<Refusal> refused = checkTransponderForm(ctx_.doc.db(), target, f)) {
+        ctx_.runner.showRefusal(*refused);
         return;
     }
-    const QString question = text("opd3_6") + QStringLiteral("\r\n") + text("opd3_7") +
-                             QStringLiteral("\r\n") + text("opd0_5");
-    if (prompter_.question(window_, BoxKind::Warning, QStringLiteral("Warning"), question) !=
-        Answer::Yes)
+    const QString question = ctx_.text("opd3_6") + QStringLiteral("\r\n") + ctx_.text("opd3_7") +
+                             QStringLiteral("\r\n") + ctx_.text("opd0_5");
+    if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, QStringLiteral("Warning"),
+                               question) != Answer::Yes)
         return;
     TransponderStored stored;
-    const bool ok =
-        window_->runner().run(caption(addMode_ ? "mnuAddTp" : "mnuEditTp"), [&](EditScope&) {
+    const bool ok = ctx_.runner.run(
+        ctx_.caption(addMode_ ? "mnuAddTp" : "mnuEditTp"),
+        [&](Document& doc) {
             stored = validateTransponder(doc, target, f);
             return stored.outcome;
-        });
+        },
+        RunOptions{this, {}});
     if (!ok) return;
     changes_ = true;
-    current_ = stored.slot;
-    fill(readTransponderForm(doc.db(), satellite_, current_));
+    fillSlot(stored.slot);
     fillCaptions();
     // One opening adds one transponder at most.
     if (addMode_) BtnValidTp_->setEnabled(false);
@@ -328,17 +317,14 @@ void TransponderEditor::BtnValidTpClick() {
 
 void TransponderEditor::nextClick() {
     if (addMode_) return;
-    const Database& db = window_->document().db();
-    if (current_ + 1 >= db.tpLimit(satellite_)) return;
-    ++current_;
-    fill(readTransponderForm(db, satellite_, current_));
+    if (current_ + 1 >= ctx_.doc.db().tpLimit(satellite_)) return;
+    fillSlot(current_ + 1);
     fillCaptions();
 }
 
 void TransponderEditor::prevClick() {
     if (addMode_ || current_ - 1 < 0) return;
-    --current_;
-    fill(readTransponderForm(window_->document().db(), satellite_, current_));
+    fillSlot(current_ - 1);
     fillCaptions();
 }
 
@@ -346,80 +332,23 @@ void TransponderEditor::closeClick() {
     panel_->hide();
     if (!changes_) return;
     changes_ = false;
-    Document& doc = window_->document();
-    {
+    ctx_.runner.fixUp(QStringLiteral("Write back favourites"), [](Document& doc) {
         EditScope scope(doc, "Write back favourites", EditScope::FixUp);
         SaveFav(scope.db(), scope.favViews(), true);
-    }
-    window_->runner().run(QStringLiteral("Close"), [](EditScope&) {
-        return Outcome::changed(Refresh::Transponders | Refresh::MainList | Refresh::Favourites |
-                                Refresh::WorkingLists);
     });
+    ctx_.runner.refresh(Refresh::Transponders | Refresh::MainList | Refresh::Favourites |
+                        Refresh::WorkingLists);
 }
 
-void TransponderEditor::mnuDelTpClick() {
-    Document& doc = window_->document();
-    if (!doc.loaded) return;
-    if (doc.view.satChoice <= 0) {
-        prompter_.information(window_, QStringLiteral("Information"),
-                              text("opd1_21") + QLatin1Char('\n') + text("opd1_22") +
-                                  QLatin1Char('\n'));
-        return;
-    }
-    const int s = doc.view.satChoice - 1;
-    const int t = selectedSlot();
-    if (t < 0 || t >= doc.db().tpLimit(s)) return;
-    doc.view.tpChoice = t;
-    const QString row = window_->listViews()->transponderList()->currentItem()->text();
-    const QString question = QStringLiteral("Warning ! The transponder ") + row +
-                             QStringLiteral(" is ready to be deleted\r\n"
-                                            "All channels associated with this transponder will "
-                                            "also be deleted.\r\n Do you wish to continue?\r\n");
-    if (prompter_.question(window_, BoxKind::Warning, QStringLiteral("Warning"), question) !=
-        Answer::Yes)
-        return;
-    closeEditorDropDowns(window_);
-    window_->runner().run(caption("mnuDelTp"),
-                          [&](EditScope&) { return deleteTransponder(doc, s, t); });
-}
-
-void TransponderEditor::mnuDelAllTpClick() {
-    Document& doc = window_->document();
-    if (!doc.loaded) return;
-    const int s = doc.view.satChoice - 1;
-    if (s < 0 || !doc.db().isSatUsed(s)) return;
-    const QString rest = QLatin1Char('\n') + QStringLiteral("[%1]").arg(satelliteName(s)) +
-                         QLatin1Char('\n') + text("opd1_14") + QLatin1Char('\n') + text("opd0_5") +
-                         QLatin1Char('\n');
-    for (const char* first : {"opd1_10", "opd1_11"})
-        if (prompter_.question(window_, BoxKind::Warning, QStringLiteral("Warning"),
-                               text(first) + rest) != Answer::Yes)
-            return;
-    closeEditorDropDowns(window_);
-    if (window_->runner().run(caption("mnuDelAllTp"),
-                              [&](EditScope&) { return deleteAllTransponders(doc, s); }))
-        switchToGlobalList(*window_, false);
-}
-
-void TransponderEditor::mnuDelEmptyTpClick() {
-    Document& doc = window_->document();
-    if (!doc.loaded) return;
-    if (doc.view.satChoice <= 0) {
-        prompter_.information(window_, QStringLiteral("Information"),
-                              text("opd1_21") + QLatin1Char('\n'));
-        return;
-    }
-    const int s = doc.view.satChoice - 1;
-    const QString question = text("opd1_10") + QLatin1Char('\n') +
-                             QStringLiteral("[%1]").arg(satelliteName(s)) + QLatin1Char('\n') +
-                             text("opd1_23") + QLatin1Char('\n') + text("opd0_5") +
-                             QLatin1Char('\n');
-    if (prompter_.question(window_, BoxKind::Warning, QStringLiteral("Warning"), question) !=
-        Answer::Yes)
-        return;
-    closeEditorDropDowns(window_);
-    window_->runner().run(caption("mnuDelEmptyTp"),
-                          [&](EditScope&) { return deleteEmptyTransponders(doc, s); });
+void TransponderEditor::changedElsewhere() {
+    const bool shown = panel_->isDropped();
+    panel_->hide();
+    current_ = -1;
+    stamp_ = {};
+    if (shown && changes_)
+        ctx_.runner.refresh(Refresh::Transponders | Refresh::MainList | Refresh::Favourites |
+                            Refresh::WorkingLists);
+    changes_ = false;
 }
 
 } // namespace teshhd::gui

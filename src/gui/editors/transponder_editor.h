@@ -1,8 +1,9 @@
-// The transponder editor (eEditTp): the drop-down panel under the transponder list, and the
-// transponder commands of the transponder and satellite menus and the transponder list's keys
-// (edit, add, delete one, delete all, delete the empty ones).
+// The transponder editor (eEditTp): the drop-down panel under the transponder list, opened by
+// "Edit Transponder" and "Add Transponder" (the transponder menu, Enter, Insert, a double
+// click). It closes when the document changes under it.
 #pragma once
 
+#include "editing/record_stamp.h"
 #include "editing/transponder_editing.h"
 
 #include <QObject>
@@ -15,19 +16,21 @@ class QPushButton;
 namespace teshhd::gui {
 
 class EditorDropDown;
-class MainWindow;
-class Prompter;
+class ListViews;
+class MainPanel;
+struct FeatureContext;
 
 class TransponderEditor : public QObject {
     Q_OBJECT
   public:
-    TransponderEditor(MainWindow* window, Prompter& prompter);
+    // The panel floats over `panel` under the transponder list of `views`.
+    TransponderEditor(const FeatureContext& ctx, ListViews& views, MainPanel& panel,
+                      QObject* parent);
 
     void mnuEditTpClick();
     void mnuAddTpClick();
-    void mnuDelTpClick();
-    void mnuDelAllTpClick();
-    void mnuDelEmptyTpClick();
+    // Stores the fields: only while the panel is open and the satellite and transponder it
+    // was filled from are still the same records.
     void BtnValidTpClick();
     void nextClick();
     void prevClick();
@@ -40,20 +43,20 @@ class TransponderEditor : public QObject {
     TransponderForm form() const;
 
   private:
-    void build();
+    void build(MainPanel& panel);
     void registerCommands();
     void fill(const TransponderForm& form);
+    void fillSlot(int t);
     void fillCaptions();
     void open();
+    void changedElsewhere();
     // The slot of the transponder list's selected row; -1 when none.
     int selectedSlot() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    QString text(const char* label) const;
-    QString caption(const char* action) const;
     QString satelliteName(int s) const;
 
-    MainWindow* window_;
-    Prompter& prompter_;
+    const FeatureContext& ctx_;
+    ListViews& views_;
     EditorDropDown* panel_ = nullptr;
     QLabel* lbx4_ = nullptr;
     QLabel* lbx5_ = nullptr;
@@ -74,6 +77,7 @@ class TransponderEditor : public QObject {
 
     int satellite_ = -1;
     int current_ = -1;
+    RecordStamp stamp_; // the satellite (and the transponder shown), as they were filled
     bool addMode_ = false;
     bool changes_ = false;
 };

@@ -3,17 +3,15 @@
 #include "base/cp1252.h"
 #include "editing/channel_list_ops.h"
 #include "editing/favourite_edits.h"
-#include "editors/channel_editor.h"
 #include "lists/channel_list_model.h"
 #include "lists/favourite_views.h"
 #include "lists/list_views.h"
-#include "lists/main_panel.h"
+#include "lists/move_channels_panel.h"
+#include "lists/provider_panel.h"
 #include "lists/selection.h"
 #include "menus/context_menus.h"
-#include "panels/move_channels_panel.h"
-#include "panels/provider_panel.h"
 #include "shell/command_runner.h"
-#include "shell/main_window.h"
+#include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
 #include "views/transponder_picker.h"
@@ -49,47 +47,28 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-ChannelCommands::ChannelCommands(MainWindow& window) : QObject(&window), window_(window) {
-    ListViews* views = window_.listViews();
-    sources_ = new SourceViews(views->list(), ChannelListModel::ChannelRole,
-                               ChannelListModel::columnOf(ColName), this);
-    favourites_ = new FavouritePage(window_, *sources_, this);
-    editor_ = new ChannelEditor(window_, *sources_, window_.mainPanel()->listArea(),
-                                [this](const char* name) { return caption(name); });
-    move_ = new MoveChannelsPanel(&window_);
-    provider_ = new ProviderPanel(&window_);
+ChannelCommands::ChannelCommands(const FeatureContext& ctx, ListViews& views,
+                                 SourceViews& sources, FavouritePage& favourites, QObject* parent)
+    : QObject(parent), ctx_(ctx), views_(views), sources_(sources), favourites_(favourites) {
+    move_ = new MoveChannelsPanel(ctx_.window);
+    provider_ = new ProviderPanel(ctx_.window);
     connect(move_, &MoveChannelsPanel::okClicked, this, &ChannelCommands::btnValidMove2Click);
     connect(move_, &MoveChannelsPanel::cancelClicked, this,
-            [this] { window_.panelHost()->closeInCommon(move_); });
+            [this] { ctx_.host.closeInCommon(move_); });
     connect(provider_, &ProviderPanel::okClicked, this, &ChannelCommands::BtnValidProvClick);
     connect(provider_, &ProviderPanel::cancelClicked, this,
-            [this] { window_.panelHost()->closeInCommon(provider_); });
+            [this] { ctx_.host.closeInCommon(provider_); });
     addEntries();
     connectViews();
-    connect(&window_, &MainWindow::viewsRefreshed, this, &ChannelCommands::refreshed);
-}
-
-QString ChannelCommands::text(const char* label) const {
-    return window_.text(label);
-}
-
-QString ChannelCommands::caption(const char* name) const {
-    if (auto* a = window_.findChild<QAction*>(QString::fromLatin1(name))) {
-        QString t = a->text();
-        return t.remove(QLatin1Char('&'));
-    }
-    return text(name);
 }
 
 void ChannelCommands::addEntries() {
-    ContextMenus* menus = window_.contextMenus();
+    ContextMenus* menus = &ctx_.menus;
     const Popup chan = Popup::Channel;
     auto entry = [&](int order, const char* name, const char* caption, auto handler) {
         return menus->add(chan, order, QString::fromLatin1(name), QString::fromLatin1(caption),
                           handler);
     };
-    entry(100, "mnuEditChan", "Edit Selected Channel", [this] { editor_->mnuEditChanClick(); });
-    entry(110, "mnuAddChan", "Add new Channel", [this] { editor_->mnuAddChanClick(); });
     menus->addSeparator(chan, 199);
     entry(200, "mnuDelChan", "Delete selected channel(s)", [this] { mnuDelChanClick(); });
     entry(210, "mnuLock", "Lock selected channel(s)", [this] { mnuLockClick(true); });
@@ -142,39 +121,34 @@ void ChannelCommands::addEntries() {
     deleteAll_ = menus->add(Popup::Satellite, 300, QStringLiteral("mnuDeleteAll"),
                             QStringLiteral("Delete all Channels"), [this] { mnuDeleteAllClick(); });
     menus->onPrepare(Popup::Satellite, [this] {
-        deleteAll_->setEnabled(window_.document().loaded);
-        const QListWidgetItem* row = window_.listViews()->satelliteList()->currentItem();
-        deleteAll_->setText(text("opd3_0") + QLatin1Char(' ') + (row ? row->text() : QString()));
+        deleteAll_->setEnabled(ctx_.doc.loaded);
+        const QListWidgetItem* row = views_.satelliteList()->currentItem();
+        deleteAll_->setText(ctx_.text("opd3_0") + QLatin1Char(' ') + (row ? row->text() : QString()));
     });
 }
 
 void ChannelCommands::connectViews() {
-    QTreeView* main = window_.listViews()->list();
+    QTreeView* main = views_.list();
     std::vector<QTreeView*> views{main};
     for (int n = 1; n <= 10; ++n)
-        views.push_back(favourites_->view(n));
+        views.push_back(favourites_.view(n));
     for (QTreeView* v : views) {
         v->installEventFilter(this);
-        if (v != main) window_.contextMenus()->attach(Popup::Channel, v);
-        connect(v, &QAbstractItemView::doubleClicked, this, [this, v](const QModelIndex& i) {
-            if (!i.parent().isValid()) return; // a group heading
-            sources_->setSource(sources_->sourceOf(v));
-            editor_->mnuEditChanClick();
-        });
+        if (v != main) ctx_.menus.attach(Popup::Channel, v);
     }
 }
 
 bool ChannelCommands::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        const int source = sources_->sourceOf(watched);
+        const int source = sources_.sourceOf(watched);
         if (source != kNoView && keyPressed(source, static_cast<QKeyEvent*>(event))) return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
 bool ChannelCommands::keyPressed(int source, QKeyEvent* e) {
-    if (!window_.document().loaded) return false;
-    sources_->setSource(source);
+    if (!ctx_.doc.loaded) return false;
+    sources_.setSource(source);
     const Qt::KeyboardModifiers mods =
         e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     const int key = e->key();
@@ -199,33 +173,25 @@ bool ChannelCommands::keyPressed(int source, QKeyEvent* e) {
     case Qt::Key_Delete:
         mnuDelChanClick();
         return true;
-    case Qt::Key_Insert:
-        editor_->mnuAddChanClick();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        editor_->showAgain();
-        return true;
     default:
         break;
     }
     // Keys 1..9 and 0 in a favourite view show list 1..10.
     if (isFavouriteView(source) && key >= Qt::Key_0 && key <= Qt::Key_9) {
-        favourites_->showList(key == Qt::Key_0 ? 10 : key - Qt::Key_0);
+        favourites_.showList(key == Qt::Key_0 ? 10 : key - Qt::Key_0);
         return true;
     }
     return false;
 }
 
 bool ChannelCommands::copyEnabled(int n) const {
-    const int s = sources_->source();
-    return !(s == kMainListView &&
-             window_.document().view.displayMode == DisplayMode::ByFavourites) &&
+    const int s = sources_.source();
+    return !(s == kMainListView && ctx_.doc.view.displayMode == DisplayMode::ByFavourites) &&
            n != s;
 }
 
 bool ChannelCommands::moveEnabled(int n) const {
-    const int s = sources_->source();
+    const int s = sources_.source();
     return s != kMainListView && n != s;
 }
 
@@ -234,8 +200,8 @@ bool ChannelCommands::swapEnabled(int n) const {
 }
 
 void ChannelCommands::prepareChannelMenu() {
-    const Document& doc = window_.document();
-    const int s = sources_->source();
+    const Document& doc = ctx_.doc;
+    const int s = sources_.source();
     const bool main = s == kMainListView;
     mnuCopy_->setEnabled(!(main && doc.view.displayMode == DisplayMode::ByFavourites));
     mnuMove_->setEnabled(!main);
@@ -256,24 +222,24 @@ void ChannelCommands::prepareChannelMenu() {
                           utf8(favouriteCaption(doc.favViews()[size_t(s - 1)], s)) +
                           QStringLiteral("' with..."));
     else
-        mnuSwap_->setText(text("mnuSwap"));
+        mnuSwap_->setText(ctx_.text("mnuSwap"));
 }
 
 bool ChannelCommands::tellCut(int taken, int total) {
     if (total <= taken) return false;
-    window_.prompter().information(&window_, QStringLiteral("Information"),
-                                   window_.catalogue().render(cutNote(taken, size_t(total))));
+    ctx_.prompter.information(ctx_.window, QStringLiteral("Information"),
+                              ctx_.catalogue.render(cutNote(taken, size_t(total))));
     return true;
 }
 
 bool ChannelCommands::confirm(const QString& question) {
-    return window_.prompter().question(&window_, BoxKind::Warning, QStringLiteral("Warning"),
-                                       question) == Answer::Yes;
+    return ctx_.prompter.question(ctx_.window, BoxKind::Warning, QStringLiteral("Warning"),
+                                  question) == Answer::Yes;
 }
 
 void ChannelCommands::mnuDelChanClick() {
-    const int source = sources_->source();
-    const SelectedRows rows = sources_->sourceRows();
+    const int source = sources_.source();
+    const SelectedRows rows = sources_.sourceRows();
     if (rows.empty()) return;
     tellCut(int(rows.selection.channels.size()), rows.total);
     const QString question =
@@ -282,24 +248,23 @@ void ChannelCommands::mnuDelChanClick() {
                                  : QStringLiteral("\n ONLY FROM THE FAVOURITE LIST.")) +
         kCrLf + QStringLiteral(" Do you wish to continue?") + kCrLf + kCrLf;
     if (!confirm(question)) {
-        sources_->clearSelection(source);
+        sources_.clearSelection(source);
         return;
     }
-    sources_->clearSelection(source);
-    Document& doc = window_.document();
-    window_.runner().run(QStringLiteral("Delete channels"),
-                         [&](EditScope&) { return deleteChannels(doc, rows.selection); });
+    sources_.clearSelection(source);
+    ctx_.runner.run(ctx_.caption("mnuDelChan"),
+                    [&](Document& doc) { return deleteChannels(doc, rows.selection); });
 }
 
 void ChannelCommands::mnuLockClick(bool lock) {
-    const int source = sources_->source();
-    const SelectedRows rows = sources_->sourceRows();
+    const int source = sources_.source();
+    const SelectedRows rows = sources_.sourceRows();
     if (rows.empty()) return;
     tellCut(int(rows.selection.channels.size()), rows.total);
     QString question;
     if (lock) {
-        question =
-            itemsReady(rows, QStringLiteral("locked")) + kCrLf + text("opd0_5") + kCrLf + kCrLf;
+        question = itemsReady(rows, QStringLiteral("locked")) + kCrLf + ctx_.text("opd0_5") +
+                   kCrLf + kCrLf;
     } else {
         question = itemsReady(rows, QStringLiteral("unlocked")) +
                    (source == kMainListView ? QStringLiteral("\n from the global list.")
@@ -307,27 +272,25 @@ void ChannelCommands::mnuLockClick(bool lock) {
                    kCrLf + QStringLiteral(" Do you wish to continue?") + kCrLf + kCrLf;
     }
     const bool yes = confirm(question);
-    sources_->clearSelection(source);
+    sources_.clearSelection(source);
     if (!yes) return;
-    Document& doc = window_.document();
-    window_.runner().run(lock ? QStringLiteral("Lock channels") : QStringLiteral("Unlock channels"),
-                         [&](EditScope&) { return lockChannels(doc, rows.selection, lock); });
+    ctx_.runner.run(ctx_.caption(lock ? "mnuLock" : "mnuUnLock"),
+                    [&](Document& doc) { return lockChannels(doc, rows.selection, lock); });
 }
 
 void ChannelCommands::mnuMove2Click() {
-    const Document& doc = window_.document();
+    const Document& doc = ctx_.doc;
     if (!doc.loaded) return;
     move_->fill(buildTransponderPicker(doc.db(), doc.view.satChoice));
-    PanelHost* host = window_.panelHost();
-    host->setWindowTitle(QStringLiteral("Move channel(s) to ..."));
-    host->showInCommon(move_);
+    ctx_.host.setWindowTitle(QStringLiteral("Move channel(s) to ..."));
+    ctx_.host.showInCommon(move_);
 }
 
 void ChannelCommands::btnValidMove2Click() {
-    PanelHost* host = window_.panelHost();
+    PanelHost* host = &ctx_.host;
     // Only rows of the main list are moved.
-    if (sources_->source() != kMainListView) return;
-    const SelectedRows rows = sources_->selectedRows(kMainListView);
+    if (sources_.source() != kMainListView) return;
+    const SelectedRows rows = sources_.selectedRows(kMainListView);
     if (rows.empty()) {
         host->closeInCommon(move_);
         return;
@@ -335,23 +298,22 @@ void ChannelCommands::btnValidMove2Click() {
     const int target = move_->target();
     tellCut(int(rows.selection.channels.size()), rows.total);
     const QString question = itemsReady(rows, QStringLiteral("moved to another transponder.")) +
-                             kCrLf + text("opd0_5") + kCrLf + kCrLf;
+                             kCrLf + ctx_.text("opd0_5") + kCrLf + kCrLf;
     if (!confirm(question)) {
-        sources_->clearSelection(kMainListView);
+        sources_.clearSelection(kMainListView);
         host->closeInCommon(move_);
         return;
     }
     host->closeInCommon(move_);
-    Document& doc = window_.document();
-    const int sat = doc.view.satChoice - 1;
-    window_.runner().run(QStringLiteral("Move channels to another transponder"), [&](EditScope&) {
+    const int sat = ctx_.doc.view.satChoice - 1;
+    ctx_.runner.run(ctx_.caption("mnuMove2"), [&](Document& doc) {
         return moveChannelsToTransponder(doc, sat, target, rows.selection.channels);
     });
 }
 
 void ChannelCommands::mnuProvClick() {
-    const Document& doc = window_.document();
-    const SelectedRows rows = sources_->sourceRows();
+    const Document& doc = ctx_.doc;
+    const SelectedRows rows = sources_.sourceRows();
     int c = -1;
     for (int slot : rows.selection.channels)
         if (doc.db().isChannelUsed(slot)) {
@@ -359,74 +321,65 @@ void ChannelCommands::mnuProvClick() {
             break;
         }
     if (c < 0) return;
-    PanelHost* host = window_.panelHost();
-    host->setWindowTitle(text("opd3_9"));
+    ctx_.host.setWindowTitle(ctx_.text("opd3_9"));
     provider_->start(utf8(text::cp1252ToUtf8(doc.db().channel(c).provider())));
-    host->showInCommon(provider_);
+    ctx_.host.showInCommon(provider_);
     provider_->newName()->setFocus();
 }
 
 void ChannelCommands::BtnValidProvClick() {
     const std::string oldName = text::utf8ToCp1252(provider_->oldName()->text().toStdString());
     const std::string newName = text::utf8ToCp1252(provider_->newName()->text().toStdString());
-    window_.panelHost()->closeInCommon(provider_);
+    ctx_.host.closeInCommon(provider_);
     if (provider_->newName()->text().isEmpty()) return;
-    Document& doc = window_.document();
-    window_.runner().run(QStringLiteral("Change name of provider"),
-                         [&](EditScope&) { return renameProvider(doc, oldName, newName); });
+    ctx_.runner.run(ctx_.caption("mnuProv"),
+                    [&](Document& doc) { return renameProvider(doc, oldName, newName); });
 }
 
 void ChannelCommands::copyTo(int n) {
-    sendRows(QStringLiteral("Copy channels to a favourite list"), copyToFavourite, n);
+    sendRows("mnuCopy", copyToFavourite, n);
 }
 
 void ChannelCommands::moveTo(int n) {
-    sendRows(QStringLiteral("Move channels to a favourite list"), moveToFavourite, n);
+    sendRows("mnuMove", moveToFavourite, n);
 }
 
 // The selected rows of the source view go to favourite list n; the cut message first.
-void ChannelCommands::sendRows(const QString& step, SendRows send, int n) {
-    const int source = sources_->source();
-    const SelectedRows rows = sources_->sourceRows();
+void ChannelCommands::sendRows(const char* action, SendRows send, int n) {
+    const int source = sources_.source();
+    const SelectedRows rows = sources_.sourceRows();
     if (rows.empty()) return;
     tellCut(int(rows.selection.channels.size()), rows.total);
-    sources_->clearSelection(source);
-    Document& doc = window_.document();
-    window_.runner().run(step, [&](EditScope&) { return send(doc, rows.selection, n); });
+    sources_.clearSelection(source);
+    ctx_.runner.run(ctx_.caption(action),
+                    [&](Document& doc) { return send(doc, rows.selection, n); });
 }
 
 void ChannelCommands::swapWith(int n) {
-    const int shown = sources_->source();
+    const int shown = sources_.source();
     if (!isFavouriteView(shown)) return;
-    Document& doc = window_.document();
-    window_.runner().run(QStringLiteral("Swap favourite lists"),
-                         [&](EditScope&) { return swapFavourites(doc, shown, n); });
+    ctx_.runner.run(ctx_.caption("mnuSwap"),
+                    [&](Document& doc) { return swapFavourites(doc, shown, n); });
 }
 
 void ChannelCommands::mnuDeleteAllClick() {
-    Document& doc = window_.document();
+    const Document& doc = ctx_.doc;
     if (!doc.loaded) return;
     const int choice = doc.view.satChoice;
-    const QListWidgetItem* row = window_.listViews()->satelliteList()->currentItem();
+    const QListWidgetItem* row = views_.satelliteList()->currentItem();
     const QString target =
-        (choice > 0 && row ? row->text() : QLatin1Char(' ') + text("opd3_1")).toUpper();
-    const QString rest = QStringLiteral("\n") + target + QStringLiteral(": ") + text("opd3_2") +
-                         QStringLiteral("\n") + text("opd0_5") + QStringLiteral("\n \n");
-    if (!confirm(text("opd1_10") + rest) || !confirm(text("opd1_11") + rest)) return;
+        (choice > 0 && row ? row->text() : QLatin1Char(' ') + ctx_.text("opd3_1")).toUpper();
+    const QString rest = QStringLiteral("\n") + target + QStringLiteral(": ") +
+                         ctx_.text("opd3_2") + QStringLiteral("\n") + ctx_.text("opd0_5") +
+                         QStringLiteral("\n \n");
+    if (!confirm(ctx_.text("opd1_10") + rest) || !confirm(ctx_.text("opd1_11") + rest)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool done = window_.runner().run(QStringLiteral("Delete all channels"), [&](EditScope&) {
-        return deleteAllChannels(doc, choice);
+    const bool done = ctx_.runner.run(ctx_.caption("mnuDeleteAll"), [&](Document& d) {
+        return deleteAllChannels(d, choice);
     });
     QApplication::restoreOverrideCursor();
-    if (!done || doc.view.displayMode != DisplayMode::Global) return;
     // The global list of all satellites, its button down.
-    window_.mainPanel()->setModeButton(100);
-    if (auto* a = window_.findChild<QAction*>(QStringLiteral("usort0"))) a->setChecked(true);
-}
-
-void ChannelCommands::refreshed(Refresh r) {
-    if (r == Refresh::All) editor_->closeQuietly();
-    if (has(r, Refresh::Favourites)) favourites_->refresh();
+    if (done && doc.view.displayMode == DisplayMode::Global) views_.markMode(100);
 }
 
 } // namespace teshhd::gui

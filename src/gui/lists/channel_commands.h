@@ -1,6 +1,6 @@
-// The channel commands of the window: the channel context menu (editor, list operations,
-// favourite lists) with its enable rules, the keys of the channel views, the panels panMove2
-// and panProv, "Delete all channels" on the satellite menu, and the favourite views.
+// The channel commands of the window: the channel context menu's list operations and favourite
+// lists with their enable rules, the keys of the channel views, the panels panMove2 and panProv,
+// and "Delete all channels" on the satellite menu.
 #pragma once
 
 #include "document/outcome.h"
@@ -10,7 +10,6 @@
 #include <array>
 
 class QAction;
-class QMenu;
 class QKeyEvent;
 
 namespace teshhd {
@@ -20,21 +19,19 @@ struct ChannelSelection;
 
 namespace teshhd::gui {
 
-class ChannelEditor;
 class FavouritePage;
-class MainWindow;
+class ListViews;
 class MoveChannelsPanel;
 class ProviderPanel;
 class SourceViews;
+struct FeatureContext;
 
 class ChannelCommands : public QObject {
     Q_OBJECT
   public:
-    explicit ChannelCommands(MainWindow& window);
+    ChannelCommands(const FeatureContext& ctx, ListViews& views, SourceViews& sources,
+                    FavouritePage& favourites, QObject* parent);
 
-    SourceViews* sources() const { return sources_; }
-    FavouritePage* favourites() const { return favourites_; }
-    ChannelEditor* editor() const { return editor_; }
     MoveChannelsPanel* movePanel() const { return move_; }
     ProviderPanel* providerPanel() const { return provider_; }
 
@@ -62,18 +59,15 @@ class ChannelCommands : public QObject {
     void connectViews();
     bool keyPressed(int source, QKeyEvent* e);
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void refreshed(Refresh r);
     bool tellCut(int taken, int total);
     using SendRows = Outcome (*)(Document&, const ChannelSelection&, int);
-    void sendRows(const QString& step, SendRows send, int n);
-    QString text(const char* label) const;
-    QString caption(const char* name) const;
+    void sendRows(const char* action, SendRows send, int n);
     bool confirm(const QString& question);
 
-    MainWindow& window_;
-    SourceViews* sources_ = nullptr;
-    FavouritePage* favourites_ = nullptr;
-    ChannelEditor* editor_ = nullptr;
+    const FeatureContext& ctx_;
+    ListViews& views_;
+    SourceViews& sources_;
+    FavouritePage& favourites_;
     MoveChannelsPanel* move_ = nullptr;
     ProviderPanel* provider_ = nullptr;
     QAction* mnuCopy_ = nullptr; // mnuCopy, mnuMove, mnuSwap hold the submenus

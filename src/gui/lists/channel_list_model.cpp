@@ -90,6 +90,8 @@ QVariant ChannelListModel::data(const QModelIndex& index, int role) const {
         return {};
     case ChannelRole:
         return r.channel;
+    case ShowsChannelRole:
+        return !r.blank;
     default:
         return {};
     }
@@ -117,12 +119,14 @@ Qt::ItemFlags ChannelListModel::flags(const QModelIndex& index) const {
 QStringList ChannelListModel::mimeTypes() const { return {QString::fromLatin1(kMimeType)}; }
 
 QMimeData* ChannelListModel::mimeData(const QModelIndexList& indexes) const {
-    // A selected row brings one index per column: each row is taken once, in order.
+    // A selected row brings one index per column: each row is taken once, in order. Blank
+    // rows carry no channel along.
     QByteArray payload;
     QSet<QPair<quintptr, int>> seen;
     for (const QModelIndex& i : indexes) {
         int c = channelAt(i);
-        if (c < 0 || seen.contains({i.internalId(), i.row()})) continue;
+        if (c < 0 || !i.data(ShowsChannelRole).toBool() || seen.contains({i.internalId(), i.row()}))
+            continue;
         seen.insert({i.internalId(), i.row()});
         payload += QByteArray::number(c) + '\n';
     }

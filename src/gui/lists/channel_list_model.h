@@ -14,8 +14,11 @@ class ChannelListModel : public QAbstractItemModel {
     static constexpr int kGroupColumn = 0;
     static constexpr int columnOf(Column c) { return int(c) + 1; }
     static constexpr int kColumns = ColumnCount + 1;
-    // The channel slot of a row, under Qt::UserRole.
+    // The channel slot of a row.
     static constexpr int ChannelRole = Qt::UserRole + 1;
+    // Whether a row shows its channel (its first column a channel number): a blank row (its
+    // transponder slot not in use) does not, and row commands never act on it.
+    static constexpr int ShowsChannelRole = Qt::UserRole + 2;
     // MIME type of dragged rows: the channel slots as text, one per line.
     static const char* const kMimeType;
 

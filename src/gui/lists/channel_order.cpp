@@ -1,14 +1,13 @@
 #include "lists/channel_order.h"
 
 #include "lists/channel_list_model.h"
-#include "lists/global_list.h"
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
+#include "lists/move_global_panel.h"
 #include "lists/selection.h"
 #include "menus/context_menus.h"
-#include "panels/move_global_panel.h"
 #include "shell/command_runner.h"
-#include "shell/main_window.h"
+#include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
 
@@ -22,66 +21,53 @@
 
 namespace teshhd::gui {
 
-ChannelOrder::ChannelOrder(MainWindow* window, Prompter& prompter)
-    : QObject(window), window_(window), prompter_(prompter) {
+ChannelOrder::ChannelOrder(const FeatureContext& ctx, ListViews& views, MainPanel& panel,
+                           SourceViews& sources, QObject* parent)
+    : QObject(parent), ctx_(ctx), views_(views), main_(panel), sources_(sources) {
     setObjectName(QStringLiteral("channelOrder"));
-    panel_ = new MoveGlobalPanel(window);
+    panel_ = new MoveGlobalPanel(ctx_.window);
     connect(panel_, &MoveGlobalPanel::upClicked, this, [this] { moveMainList(RowMove::up()); });
     connect(panel_, &MoveGlobalPanel::downClicked, this, [this] { moveMainList(RowMove::down()); });
     connect(panel_, &MoveGlobalPanel::positionEntered, this, &ChannelOrder::emoveEntered);
     connect(panel_, &MoveGlobalPanel::okClicked, this, &ChannelOrder::BtnValidMoveClick);
     connect(panel_, &MoveGlobalPanel::cancelClicked, this, &ChannelOrder::BtnCancelMoveClick);
     // Escape closes the host as Abandon does.
-    connect(window_->panelHost(), &QDialog::finished, this, &ChannelOrder::hostClosed);
+    connect(&ctx_.host, &QDialog::finished, this, &ChannelOrder::hostClosed);
 
-    ContextMenus* menus = window_->contextMenus();
-    menus->addSeparator(Popup::Channel, 400);
-    menus->add(Popup::Channel, 410, QStringLiteral("mnuMoveUp"),
-               QStringLiteral("Move Up Channel(s)       (Ctrl+Up)"), [this] { mnuMoveUpClick(); });
-    menus->add(Popup::Channel, 420, QStringLiteral("mnuMoveDown"),
-               QStringLiteral("Move Down Channel(s)  (Ctrl+Down)"), [this] { mnuMoveDownClick(); });
-    QAction* moveList = menus->add(
+    ContextMenus& menus = ctx_.menus;
+    menus.addSeparator(Popup::Channel, 400);
+    menus.add(Popup::Channel, 410, QStringLiteral("mnuMoveUp"),
+              QStringLiteral("Move Up Channel(s)       (Ctrl+Up)"), [this] { mnuMoveUpClick(); });
+    menus.add(Popup::Channel, 420, QStringLiteral("mnuMoveDown"),
+              QStringLiteral("Move Down Channel(s)  (Ctrl+Down)"), [this] { mnuMoveDownClick(); });
+    QAction* moveList = menus.add(
         Popup::Channel, 430, QStringLiteral("mnumovelist"),
         QStringLiteral("Move Items in Global List"), [this] { mnumovelistClick(); },
         QKeySequence(Qt::CTRL | Qt::Key_M));
-    QAction* fix = menus->add(Popup::Channel, 440, QStringLiteral("mnufix"),
-                              QStringLiteral("Save the global list with current sort."),
-                              [this] { mnufixClick(); });
-    menus->onPrepare(Popup::Channel, [this, moveList, fix] {
+    QAction* fix = menus.add(Popup::Channel, 440, QStringLiteral("mnufix"),
+                             QStringLiteral("Save the global list with current sort."),
+                             [this] { mnufixClick(); });
+    menus.onPrepare(Popup::Channel, [this, moveList, fix] {
         moveList->setEnabled(source() == kMainList);
         fix->setEnabled(source() == kMainList);
     });
-    window_->listViews()->list()->installEventFilter(this);
-}
-
-QString ChannelOrder::text(const char* name) const {
-    return window_->text(name);
-}
-
-QString ChannelOrder::caption(const char* action) const {
-    return window_->actionText(action);
-}
-
-void ChannelOrder::setSources(SourceViews* sources) {
-    sources_ = sources;
+    views_.list()->installEventFilter(this);
     for (int n = 1; n <= layout::kFavouriteLists; ++n)
-        if (QTreeView* view = sources_->view(n)) view->installEventFilter(this);
+        if (QTreeView* view = sources_.view(n)) view->installEventFilter(this);
 }
 
 int ChannelOrder::source() const {
-    return sources_ ? sources_->source() : kMainList;
+    return sources_.source();
 }
 
 bool ChannelOrder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const int view = watched == window_->listViews()->list() ? kMainList
-                         : sources_                              ? sources_->sourceOf(watched)
-                                                                 : -1;
+        const int view = watched == views_.list() ? kMainList : sources_.sourceOf(watched);
         if (view != -1 && (key->modifiers() & Qt::ControlModifier) &&
             (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
             // A key in a view acts on that view.
-            if (window_->document().loaded)
+            if (ctx_.doc.loaded)
                 upDown(view, key->key() == Qt::Key_Up ? RowMove::up() : RowMove::down());
             return true;
         }
@@ -90,18 +76,17 @@ bool ChannelOrder::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChannelOrder::moveFavourites(int n, RowMove move) {
-    if (!sources_) return;
-    const SelectedRows rows = sources_->selectedRows(n);
+    const SelectedRows rows = sources_.selectedRows(n);
     if (rows.empty()) return;
     RowBlockPlan plan;
-    const QString name = move.kind == RowMove::Up ? caption("mnuMoveUp") : caption("mnuMoveDown");
-    if (window_->runner().run(name.section(QLatin1Char('('), 0, 0).trimmed(),
-                              [&](EditScope&) {
-                                  return moveFavouriteRows(window_->document(), n, rows.positions,
-                                                           move, &plan);
-                              }) &&
+    const QString name =
+        ctx_.caption(move.kind == RowMove::Up ? "mnuMoveUp" : "mnuMoveDown");
+    if (ctx_.runner.run(name.section(QLatin1Char('('), 0, 0).trimmed(),
+                        [&](Document& doc) {
+                            return moveFavouriteRows(doc, n, rows.positions, move, &plan);
+                        }) &&
         plan.moved)
-        sources_->selectRows(n, plan.selection);
+        sources_.selectRows(n, plan.selection);
 }
 
 void ChannelOrder::mnuMoveUpClick() {
@@ -113,13 +98,13 @@ void ChannelOrder::mnuMoveDownClick() {
 }
 
 void ChannelOrder::upDown(int view, RowMove move) {
-    if (!window_->document().loaded || view == -1) return;
+    if (!ctx_.doc.loaded || view == -1) return;
     if (view != kMainList) {
         moveFavourites(view, move);
         return;
     }
     // On the combined page the main list is rearranged inside panGL only.
-    if (!panelOpen_ && window_->mainPanel()->channelPages()->currentIndex() == 0) {
+    if (!panelOpen_ && main_.channelPages()->currentIndex() == 0) {
         if (redirect(false, false)) mnumovelistClick();
         return;
     }
@@ -128,20 +113,21 @@ void ChannelOrder::upDown(int view, RowMove move) {
 
 bool ChannelOrder::redirect(bool fix, bool trailingBreak) {
     const QString crlf = QStringLiteral("\r\n");
-    QString question = text("opd4_5") + crlf;
-    if (fix) question += text("opd4_6") + crlf;
-    question += text("opd0_5");
+    QString question = ctx_.text("opd4_5") + crlf;
+    if (fix) question += ctx_.text("opd4_6") + crlf;
+    question += ctx_.text("opd0_5");
     if (trailingBreak) question += crlf;
-    if (prompter_.question(window_, BoxKind::Information, QStringLiteral("Information"), question,
-                           QStringLiteral("Yes"), QStringLiteral("Cancel")) != Answer::Yes)
+    if (ctx_.prompter.question(ctx_.window, BoxKind::Information, QStringLiteral("Information"),
+                               question, QStringLiteral("Yes"),
+                               QStringLiteral("Cancel")) != Answer::Yes)
         return false;
-    switchToGlobalList(*window_, true);
+    views_.showGlobalList(true);
     return true;
 }
 
 void ChannelOrder::mnumovelistClick() {
-    if (!window_->document().loaded || panelOpen_) return;
-    if (!globalListCondition(*window_)) {
+    if (!ctx_.doc.loaded || panelOpen_) return;
+    if (!views_.globalListShown()) {
         redirect(false, true);
         return;
     }
@@ -149,30 +135,29 @@ void ChannelOrder::mnumovelistClick() {
 }
 
 void ChannelOrder::openPanel() {
-    const QString title = caption("mnumovelist");
-    PanelHost* host = window_->panelHost();
-    host->setWindowTitle(title);
+    const QString title = ctx_.caption("mnumovelist");
+    ctx_.host.setWindowTitle(title);
     panel_->setCaption(title);
     panel_->positionField()->clear();
-    QTreeView* list = window_->listViews()->list();
+    QTreeView* list = views_.list();
     panel_->holdList(list);
     panelOpen_ = true;
     accepted_ = false;
-    host->showInCommon(panel_);
+    ctx_.host.showInCommon(panel_);
     list->setFocus();
 }
 
 std::vector<int> ChannelOrder::mainListChannels() const {
     std::vector<int> out;
-    for (const Group& g : window_->listViews()->model()->list().groups)
+    for (const Group& g : views_.model()->list().groups)
         for (const Row& r : g.rows)
             out.push_back(r.channel);
     return out;
 }
 
 bool ChannelOrder::moveMainList(RowMove move) {
-    QTreeView* view = window_->listViews()->list();
-    ChannelListModel* model = window_->listViews()->model();
+    QTreeView* view = views_.list();
+    ChannelListModel* model = views_.model();
     QModelIndexList chosen = view->selectionModel()->selectedRows(0);
     if (chosen.isEmpty()) return false;
     std::sort(chosen.begin(), chosen.end(), [](const QModelIndex& a, const QModelIndex& b) {
@@ -215,37 +200,37 @@ bool ChannelOrder::moveMainList(RowMove move) {
 void ChannelOrder::emoveEntered(const QString& typed) {
     bool ok = false;
     const int position = typed.trimmed().toInt(&ok);
-    if (!ok || position <= 0 || position > window_->listViews()->model()->list().rowCount()) return;
+    if (!ok || position <= 0 || position > views_.model()->list().rowCount()) return;
     moveMainList(RowMove::to(position));
 }
 
 void ChannelOrder::BtnValidMoveClick() {
     accepted_ = true;
-    window_->panelHost()->closeInCommon(panel_);
+    ctx_.host.closeInCommon(panel_);
 }
 
 void ChannelOrder::BtnCancelMoveClick() {
     panel_->positionField()->clear();
-    window_->panelHost()->closeInCommon(panel_);
+    ctx_.host.closeInCommon(panel_);
 }
 
 void ChannelOrder::hostClosed() {
     if (!panelOpen_) return;
     panelOpen_ = false;
     panel_->returnList();
-    window_->listViews()->list()->setFocus();
+    views_.list()->setFocus();
     if (accepted_) {
         accepted_ = false;
         saveOrder();
     } else {
         // The rearranged order is discarded.
-        window_->listViews()->UpdateMainList(modeNumber(window_->document().view.displayMode));
+        views_.UpdateMainList(modeNumber(ctx_.doc.view.displayMode));
     }
 }
 
 void ChannelOrder::mnufixClick() {
-    if (!window_->document().loaded) return;
-    if (!globalListCondition(*window_)) {
+    if (!ctx_.doc.loaded) return;
+    if (!views_.globalListShown()) {
         redirect(true, true);
         return;
     }
@@ -253,11 +238,10 @@ void ChannelOrder::mnufixClick() {
 }
 
 void ChannelOrder::saveOrder() {
-    Document& doc = window_->document();
     const std::vector<int> channels = mainListChannels();
-    window_->runner().run(caption("mnufix"),
-                          [&](EditScope&) { return saveGlobalOrder(doc, channels); });
-    window_->listViews()->list()->clearSelection();
+    ctx_.runner.run(ctx_.caption("mnufix"),
+                    [&](Document& doc) { return saveGlobalOrder(doc, channels); });
+    views_.list()->clearSelection();
 }
 
 } // namespace teshhd::gui

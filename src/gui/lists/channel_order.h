@@ -12,21 +12,21 @@ class QAction;
 
 namespace teshhd::gui {
 
-class MainWindow;
+class ListViews;
+class MainPanel;
 class MoveGlobalPanel;
 class SourceViews;
-class Prompter;
+struct FeatureContext;
 
 class ChannelOrder : public QObject {
     Q_OBJECT
   public:
     static constexpr int kMainList = 99;
 
-    ChannelOrder(MainWindow* window, Prompter& prompter);
-
-    // The views the channel commands act on (the source view: 99 the main list, 1..10 a
-    // favourite view); Ctrl+Up/Down in a favourite view moves its selected block.
-    void setSources(SourceViews* sources);
+    // `sources` are the views the channel commands act on (the source view: 99 the main list,
+    // 1..10 a favourite view); Ctrl+Up/Down in a favourite view moves its selected block.
+    ChannelOrder(const FeatureContext& ctx, ListViews& views, MainPanel& panel,
+                 SourceViews& sources, QObject* parent);
 
     void mnuMoveUpClick();
     void mnuMoveDownClick();
@@ -51,15 +51,14 @@ class ChannelOrder : public QObject {
     void hostClosed();
     void saveOrder();
     bool eventFilter(QObject* watched, QEvent* event) override;
-    QString text(const char* label) const;
-    QString caption(const char* action) const;
     int source() const;
     void moveFavourites(int n, RowMove move);
 
-    MainWindow* window_;
-    Prompter& prompter_;
+    const FeatureContext& ctx_;
+    ListViews& views_;
+    MainPanel& main_;
+    SourceViews& sources_;
     MoveGlobalPanel* panel_ = nullptr;
-    SourceViews* sources_ = nullptr;
     bool panelOpen_ = false;
     bool accepted_ = false;
 };

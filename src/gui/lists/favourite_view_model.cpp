@@ -65,6 +65,8 @@ QVariant FavouriteViewModel::data(const QModelIndex& index, int role) const {
         return {};
     case ChannelListModel::ChannelRole:
         return r.channel;
+    case ChannelListModel::ShowsChannelRole:
+        return true;
     default:
         return {};
     }

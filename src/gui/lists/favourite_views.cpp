@@ -6,7 +6,7 @@
 #include "lists/main_panel.h"
 #include "lists/selection.h"
 #include "shell/command_runner.h"
-#include "shell/main_window.h"
+#include "shell/feature_context.h"
 #include "shell/prompter.h"
 #include "widgets/drop_down_panel.h"
 
@@ -139,16 +139,19 @@ void FavouriteListView::dropEvent(QDropEvent* e) {
     emit dropped(source, at, copy);
 }
 
-FavouritePage::FavouritePage(MainWindow& window, SourceViews& sources, QObject* parent)
-    : QObject(parent), window_(window), sources_(sources) {
+FavouritePage::FavouritePage(const FeatureContext& ctx, MainPanel& panel, SourceViews& sources,
+                             QObject* parent)
+    : QObject(parent), ctx_(ctx), panel_(panel), sources_(sources) {
     for (auto& s : sorted_)
         s = {-1, Qt::AscendingOrder};
     build();
+    connect(&ctx_.runner, &CommandRunner::refreshed, this, [this](Refresh r) {
+        if (has(r, Refresh::Favourites)) refresh();
+    });
 }
 
 void FavouritePage::build() {
-    QWidget* page = window_.mainPanel()->favouritesPage();
-    if (auto* area = page->findChild<QFrame*>(QStringLiteral("pageFavArea"))) area->hide();
+    QWidget* page = panel_.favouritesPage();
     auto* layout = qobject_cast<QBoxLayout*>(page->layout());
 
     auto* bar = new QWidget(page);
@@ -210,13 +213,14 @@ void FavouritePage::build() {
     layout->addWidget(buildSorting(page));
 
     connect(buttons_, &QButtonGroup::idClicked, this, &FavouritePage::showList);
-    QTabWidget* pages = window_.mainPanel()->satFavPages();
+    QTabWidget* pages = panel_.satFavPages();
     connect(pages, &QTabWidget::currentChanged, this, &FavouritePage::pageShown);
 
-    editfavorite1_ = new QAction(QStringLiteral("Edit Titles of Favourites List"), &window_);
+    editfavorite1_ = new QAction(QStringLiteral("Edit Titles of Favourites List"), ctx_.window);
     editfavorite1_->setObjectName(QStringLiteral("editfavorite1"));
+    ctx_.actions.add(editfavorite1_);
     connect(editfavorite1_, &QAction::triggered, this, &FavouritePage::openTitles);
-    menu07_ = window_.findChild<QMenu*>(QStringLiteral("menu07"));
+    menu07_ = ctx_.actions.menu(QStringLiteral("menu07"));
     MakeMenuFav();
 }
 
@@ -248,7 +252,7 @@ QWidget* FavouritePage::buildSorting(QWidget* parent) {
 }
 
 void FavouritePage::refresh() {
-    const Document& doc = window_.document();
+    const Document& doc = ctx_.doc;
     for (int n = 1; n <= 10; ++n) {
         const FavouriteView& fav = doc.favViews()[size_t(n - 1)];
         views_[size_t(n - 1)]->favouriteModel()->setView(utf8(text::cp1252ToUtf8(fav.title)),
@@ -259,29 +263,23 @@ void FavouritePage::refresh() {
 }
 
 void FavouritePage::MakeMenuFav() {
-    const Document& doc = window_.document();
-    if (menu07_) {
-        menu07_->clear();
-        menu07_->addAction(editfavorite1_);
-        menu07_->addSeparator();
-    }
+    const Document& doc = ctx_.doc;
+    menu07_->clear();
+    menu07_->addAction(editfavorite1_);
+    menu07_->addSeparator();
     for (int n = 1; n <= 10; ++n) {
         const QString title = utf8(favouriteCaption(doc.favViews()[size_t(n - 1)], n));
-        if (menu07_) {
-            QAction* a = menu07_->addAction(title);
-            a->setObjectName(QStringLiteral("mnufav%1").arg(n));
-            a->setProperty("tag", n);
-            connect(a, &QAction::triggered, this, [this, n] { mnufavClick(n); });
-        }
+        QAction* a = menu07_->addAction(title);
+        a->setObjectName(QStringLiteral("mnufav%1").arg(n));
+        a->setProperty("tag", n);
+        connect(a, &QAction::triggered, this, [this, n] { mnufavClick(n); });
         lbfav_[size_t(n - 1)]->setToolTip(title +
                                           QStringLiteral(" (or press %1)").arg(n == 10 ? 0 : n));
     }
-    if (menu07_) {
-        const bool on = doc.loaded;
-        menu07_->menuAction()->setVisible(on);
-        menu07_->menuAction()->setEnabled(on);
-        menu07_->setEnabled(on);
-    }
+    const bool on = doc.loaded;
+    menu07_->menuAction()->setVisible(on);
+    menu07_->menuAction()->setEnabled(on);
+    menu07_->setEnabled(on);
 }
 
 int FavouritePage::pressedList() const {
@@ -301,14 +299,14 @@ void FavouritePage::showList(int n) {
 }
 
 void FavouritePage::mnufavClick(int n) {
-    window_.mainPanel()->satFavPages()->setCurrentWidget(window_.mainPanel()->favouritesPage());
+    panel_.satFavPages()->setCurrentWidget(panel_.favouritesPage());
     showList(n);
 }
 
 void FavouritePage::pageShown(int index) {
-    QTabWidget* pages = window_.mainPanel()->satFavPages();
-    auto* splitter = window_.mainPanel()->findChild<QSplitter*>(QStringLiteral("splitMain"));
-    const bool favourites = pages->widget(index) == window_.mainPanel()->favouritesPage();
+    QTabWidget* pages = panel_.satFavPages();
+    QSplitter* splitter = panel_.splitter();
+    const bool favourites = pages->widget(index) == panel_.favouritesPage();
     // The favourite views show twelve columns: the side panel widens while they are shown.
     if (splitter) {
         if (favourites) {
@@ -328,9 +326,9 @@ void FavouritePage::pageShown(int index) {
 }
 
 void FavouritePage::openTitles() {
-    const Document& doc = window_.document();
+    const Document& doc = ctx_.doc;
     if (!doc.loaded) return;
-    window_.mainPanel()->satFavPages()->setCurrentWidget(window_.mainPanel()->favouritesPage());
+    panel_.satFavPages()->setCurrentWidget(panel_.favouritesPage());
     for (int n = 1; n <= 10; ++n)
         efav_[size_t(n - 1)]->setText(
             utf8(text::cp1252ToUtf8(text::trimmed(doc.favViews()[size_t(n - 1)].title))));
@@ -342,9 +340,8 @@ void FavouritePage::validateTitles() {
     std::array<std::string, 10> titles;
     for (int n = 0; n < 10; ++n)
         titles[size_t(n)] = text::utf8ToCp1252(efav_[size_t(n)]->text().toStdString());
-    Document& doc = window_.document();
-    window_.runner().run(QStringLiteral("Edit titles of favourite lists"),
-                         [&](EditScope&) { return setFavouriteTitles(doc, titles); });
+    ctx_.runner.run(ctx_.caption("editfavorite1"),
+                    [&](Document& doc) { return setFavouriteTitles(doc, titles); });
     efavleft_->closeUp();
 }
 
@@ -352,11 +349,10 @@ void FavouritePage::dropRows(int target, int source, int at, bool copy) {
     if (source == kNoView || !isFavouriteView(target)) return;
     const SelectedRows rows = sources_.selectedRows(source, kSelectionLimit);
     if (rows.empty()) return;
-    Document& doc = window_.document();
-    const int before = int(doc.favViews()[size_t(target - 1)].rows.size());
+    const int before = int(ctx_.doc.favViews()[size_t(target - 1)].rows.size());
     const ChannelSelection& sel = rows.selection;
     const int taken = std::min(int(sel.channels.size()), kDropLimit);
-    if (!window_.runner().run(QStringLiteral("Drop channels on a favourite list"), [&](EditScope&) {
+    if (!ctx_.runner.run(QStringLiteral("Drop channels on a favourite list"), [&](Document& doc) {
             return dropOnFavourite(doc, sel, target, at, copy);
         }))
         return;
@@ -399,8 +395,8 @@ void FavouritePage::btnApplyAllClick() {
 void FavouritePage::btnApplyOnlyClick() {
     const int n = pressedList();
     if (n == 0) {
-        window_.prompter().warning(&window_, QStringLiteral("Warning"),
-                                   QStringLiteral("No favorite list selected..."));
+        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
+                              QStringLiteral("No favorite list selected..."));
         return;
     }
     applySorting(n);
@@ -422,8 +418,7 @@ void FavouritePage::headerClicked(int n, int section) {
                                                                : Qt::AscendingOrder;
         last = section;
         const bool descending = order == Qt::DescendingOrder;
-        Document& doc = window_.document();
-        window_.runner().run(QStringLiteral("Sort a favourite list"), [&](EditScope&) {
+        ctx_.runner.run(QStringLiteral("Sort a favourite list"), [&](Document& doc) {
             return sortFavouriteView(doc, n, column, descending);
         });
         QHeaderView* h = view(n)->header();

@@ -21,8 +21,9 @@ namespace teshhd::gui {
 
 class DropDownPanel;
 class FavouriteViewModel;
-class MainWindow;
+class MainPanel;
 class SourceViews;
+struct FeatureContext;
 
 // One favourite view: a drop target for rows of the channel views.
 class FavouriteListView : public QTreeView {
@@ -52,7 +53,10 @@ class FavouriteListView : public QTreeView {
 class FavouritePage : public QObject {
     Q_OBJECT
   public:
-    FavouritePage(MainWindow& window, SourceViews& sources, QObject* parent);
+    // The page is the main panel's favourites page; the views join `sources`. The views are
+    // shown again whenever a command names the favourites.
+    FavouritePage(const FeatureContext& ctx, MainPanel& panel, SourceViews& sources,
+                  QObject* parent);
 
     // All ten views, their titles, the title fields and the Favoris menu from the document.
     void refresh();
@@ -86,7 +90,8 @@ class FavouritePage : public QObject {
     void applySorting(int n);
     void pageShown(int index);
 
-    MainWindow& window_;
+    const FeatureContext& ctx_;
+    MainPanel& panel_;
     SourceViews& sources_;
     std::array<FavouriteListView*, 10> views_{};
     std::array<QToolButton*, 10> lbfav_{};

@@ -3,6 +3,8 @@
 #include "lists/channel_list_model.h"
 #include "lists/main_panel.h"
 #include "lists/multi_panel.h"
+#include "shell/command_runner.h"
+#include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
 #include "widgets/radio_group.h"
@@ -37,12 +39,6 @@ QString utf8(const std::string& s) { return QString::fromStdString(s); }
 const int kColumnWidths[ChannelListModel::kColumns] = {
     40, 44, 26, 22, 200, 130, 180, 52, 50, 50, 50, 70, 120, 30, 30, 44};
 
-QFrame* hiddenPlaceholder(QWidget* page) {
-    auto* area = page->findChild<QFrame*>(page->objectName() + QStringLiteral("Area"));
-    if (area) area->hide();
-    return area;
-}
-
 // The visible satellite and transponder lists.
 QListWidget* pickerList(const QString& name, QWidget* parent) {
     auto* list = new QListWidget(parent);
@@ -62,22 +58,42 @@ QComboBox* hiddenPicker(const QString& name, QWidget* parent) {
 
 } // namespace
 
-ListViews::ListViews(Document& doc, MainPanel* panel, QWidget* window, Prompter& prompter,
-                     PanelHost* host, std::function<QString(const char*)> text)
-    : QObject(panel), doc_(doc), panel_(panel), window_(window), prompter_(prompter), host_(host),
-      text_(std::move(text)) {
+ListViews::ListViews(const FeatureContext& ctx, MainPanel* panel)
+    : QObject(panel), ctx_(ctx), doc_(ctx.doc), panel_(panel) {
     buildSatellitePage();
     buildCentre();
     connectMenus();
-    multi_ = new MultiPanel(window_);
+    multi_ = new MultiPanel(ctx_.window);
     connect(multi_, &MultiPanel::okClicked, this, &ListViews::BtnOkMultiClick);
     connect(multi_, &MultiPanel::cancelClicked, this, &ListViews::BtnCancelMultiClick);
-    connect(host_, &QDialog::finished, this, &ListViews::multiHostClosed);
+    connect(&ctx_.host, &QDialog::finished, this, &ListViews::multiHostClosed);
+}
+
+void ListViews::refresh(Refresh r) {
+    if (!doc_.loaded) return;
+    if (has(r, Refresh::Satellites))
+        refillSatellites();
+    else if (has(r, Refresh::Transponders))
+        cbsatChange(doc_.view.satChoice);
+    else if (has(r, Refresh::MainList))
+        UpdateMainList(modeNumber(doc_.view.displayMode));
+}
+
+bool ListViews::globalListShown() const {
+    return doc_.view.displayMode == DisplayMode::Global && doc_.view.satChoice == 0 &&
+           panel_->channelPages()->currentIndex() == 0;
+}
+
+void ListViews::showGlobalList(bool combinedPage) {
+    if (combinedPage) panel_->channelPages()->setCurrentIndex(0);
+    panel_->setModeButton(100);
+    // The sort item of the mode and the satellite lists' first row; the main list follows.
+    sOptionsClick(100);
+    cbsatChange(0);
 }
 
 void ListViews::buildSatellitePage() {
     QWidget* page = panel_->satellitePage();
-    hiddenPlaceholder(page);
     auto* layout = qobject_cast<QBoxLayout*>(page->layout());
 
     cbSort_ = new QComboBox(page);
@@ -213,22 +229,20 @@ void ListViews::connectMenus() {
         else
             sOptionsClick(mode);
     });
-    if (auto* group = window_->findChild<QActionGroup*>(QStringLiteral("usortGroup"))) {
-        // Some commands leave no sort item checked.
-        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-        for (QAction* a : group->actions()) {
-            if (a->objectName() == QLatin1String("usort12"))
-                connect(a, &QAction::triggered, this, &ListViews::spd12Click);
-            else
-                connect(a, &QAction::triggered, this, [this, a] { usortClick(a); });
-        }
+    QActionGroup* group = ctx_.actions.group(QStringLiteral("usortGroup"));
+    // Some commands leave no sort item checked.
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction* a : group->actions()) {
+        if (a->objectName() == QLatin1String("usort12"))
+            connect(a, &QAction::triggered, this, &ListViews::spd12Click);
+        else
+            connect(a, &QAction::triggered, this, [this, a] { usortClick(a); });
     }
-    if (auto* hexDec = window_->findChild<QAction*>(QStringLiteral("mnuHexDec"))) {
-        connect(hexDec, &QAction::toggled, this, [this](bool on) {
-            doc_.view.decimal = on;
-            if (doc_.loaded) UpdateMainList(modeNumber(doc_.view.displayMode));
-        });
-    }
+    connect(ctx_.actions.action(QStringLiteral("mnuHexDec")), &QAction::toggled, this,
+            [this](bool on) {
+                doc_.view.decimal = on;
+                if (doc_.loaded) UpdateMainList(modeNumber(doc_.view.displayMode));
+            });
 }
 
 void ListViews::afterLoad() {
@@ -241,12 +255,16 @@ void ListViews::afterLoad() {
 }
 
 void ListViews::checkSortItem(int tag) {
-    auto* group = window_->findChild<QActionGroup*>(QStringLiteral("usortGroup"));
-    if (!group) return;
-    for (QAction* a : group->actions()) a->setChecked(a->property("tag").toInt() == tag);
+    for (QAction* a : ctx_.actions.group(QStringLiteral("usortGroup"))->actions())
+        a->setChecked(a->property("tag").toInt() == tag);
 }
 
 void ListViews::pressModeButton(int mode) { panel_->setModeButton(mode); }
+
+void ListViews::markMode(int mode) {
+    pressModeButton(mode);
+    checkSortItem(mode);
+}
 
 void ListViews::selectSatelliteEntry(int value) {
     const QSignalBlocker b1(cbsat_), b2(cbsat_hidden_), b3(cbsat3120_);
@@ -280,7 +298,7 @@ void ListViews::usortClick(QAction* item) {
 
 void ListViews::spd12Click() {
     checkSortItem(-1);
-    if (auto* a = window_->findChild<QAction*>(QStringLiteral("usort12"))) a->setChecked(true);
+    ctx_.actions.action(QStringLiteral("usort12"))->setChecked(true);
     pressModeButton(15);
     multiRequested_ = true;
     doc_.view.displayMode = DisplayMode::MultiChoice;
@@ -294,13 +312,17 @@ void ListViews::UpdateMainList(int mode) {
         UpdateMultiList();
         return;
     }
-    if (*known == DisplayMode::ByFavourites) writeBackFavourites(doc_);
+    // The favourites list reads the lists: the views are written back first.
+    if (*known == DisplayMode::ByFavourites)
+        ctx_.runner.fixUp(QStringLiteral("Write back favourites"), writeBackFavourites);
     showList(buildMainList(doc_.db(), doc_.view, *known, doc_.multiChoice));
 }
 
 void ListViews::showList(MainList list) {
     // The names the list shows for unnamed channels are stored as part of the current state.
-    applyChannelRenames(doc_, list.renames);
+    if (!list.renames.empty())
+        ctx_.runner.fixUp(QStringLiteral("Name unnamed channels"),
+                          [&](Document& d) { applyChannelRenames(d, list.renames); });
     tpPanel_->setVisible(list.transponderPickerVisible);
     cbtp_hidden_->setEnabled(list.transponderPickerVisible);
     searchBar_->setVisible(list.searchVisible);
@@ -418,35 +440,35 @@ void ListViews::setCollapseCaption(bool collapsed) {
 
 void ListViews::UpdateMultiList() {
     multi_->fill(doc_.db(), initialMultiChoice(doc_.db()));
-    if (auto* a = window_->findChild<QAction*>(QStringLiteral("usort12"))) host_->setWindowTitle(a->text());
-    host_->showInCommon(multi_);
+    ctx_.host.setWindowTitle(ctx_.caption("usort12"));
+    ctx_.host.showInCommon(multi_);
 }
 
 void ListViews::BtnOkMultiClick() {
     const MultiChoice choice = multi_->choice();
     switch (checkMultiChoice(choice)) {
     case MultiChoiceProblem::NoSatellite:
-        prompter_.warning(window_, QStringLiteral("Warning"),
-                          QStringLiteral("WARNING ! \n") + text_("lbimp1"));
+        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
+                              QStringLiteral("WARNING ! \n") + ctx_.text("lbimp1"));
         multi_->focusSatellites();
         return;
     case MultiChoiceProblem::NoLanguage:
-        prompter_.warning(window_, QStringLiteral("Warning"),
-                          QStringLiteral("WARNING ! \n Select language please... "));
+        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
+                              QStringLiteral("WARNING ! \n Select language please... "));
         multi_->focusLanguages();
         return;
     case MultiChoiceProblem::None:
         break;
     }
     multiRequested_ = false;
-    host_->closeInCommon(multi_);
+    ctx_.host.closeInCommon(multi_);
     doc_.multiChoice = choice;
     showList(buildMultiChoiceList(doc_.db(), doc_.view, choice));
 }
 
 void ListViews::BtnCancelMultiClick() {
     multiRequested_ = false;
-    host_->closeInCommon(multi_);
+    ctx_.host.closeInCommon(multi_);
     pressModeButton(100);
     sOptionsClick(100);
 }

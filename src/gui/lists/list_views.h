@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/document.h"
+#include "document/outcome.h"
 #include "views/main_list.h"
 #include "views/satellite_picker.h"
 
@@ -23,19 +24,31 @@ namespace teshhd::gui {
 class ChannelListModel;
 class MainPanel;
 class MultiPanel;
-class PanelHost;
-class Prompter;
 class RadioGroup;
+struct FeatureContext;
 
 class ListViews : public QObject {
     Q_OBJECT
   public:
-    // `text` gives the current caption of a message label; `window` holds the Display menu.
-    ListViews(Document& doc, MainPanel* panel, QWidget* window, Prompter& prompter,
-              PanelHost* host, std::function<QString(const char*)> text);
+    // The lists go into `panel`; the Display menu's commands come from the context's registry.
+    ListViews(const FeatureContext& ctx, MainPanel* panel);
 
     // After a load: pickers filled, global list of all satellites, first entries selected.
     void afterLoad();
+    // Shows again what a command changed: the satellite picker (and what follows it), the
+    // transponder picker (and the main list), or the main list alone.
+    void refresh(Refresh r);
+
+    // The main list shows every channel in one group: the global list (mode 100) of all
+    // satellites on the combined page tbc1.
+    bool globalListShown() const;
+    // Display mode 100 with its button and sort item, the satellite lists on their first row
+    // with the transponder lists rebuilt for it, and, with `combinedPage`, the page tbc1 shown.
+    void showGlobalList(bool combinedPage);
+    // Puts the mode button and the sort item of `mode` down without running anything.
+    void markMode(int mode);
+    // The satellites listed in slot order ("Sort by default"), where they can be moved.
+    bool defaultOrder() const { return order_ == SatelliteOrder::Default; }
 
     // Mode buttons spd*, sort menu items usort*, the multi-choice command.
     void sOptionsClick(int mode);
@@ -75,12 +88,9 @@ class ListViews : public QObject {
     void UpdateMultiList();
     void multiHostClosed();
 
+    const FeatureContext& ctx_;
     Document& doc_;
     MainPanel* panel_;
-    QWidget* window_;
-    Prompter& prompter_;
-    PanelHost* host_;
-    std::function<QString(const char*)> text_;
 
     bool multiRequested_ = false;
     SatelliteOrder order_ = SatelliteOrder::Default;

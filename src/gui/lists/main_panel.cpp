@@ -67,6 +67,7 @@ MainPanel::MainPanel(QWidget* parent) : QWidget(parent) {
     splitter->setObjectName(QStringLiteral("splitMain"));
     splitter->setChildrenCollapsible(false);
     outer->addWidget(splitter);
+    splitter_ = splitter;
 
     auto* left = new QWidget(splitter);
     left->setObjectName(QStringLiteral("panSatFav"));
@@ -107,12 +108,6 @@ void MainPanel::buildLeft(QWidget* host, QVBoxLayout* layout) {
     pgSatFav_->setObjectName(QStringLiteral("pgSatFav"));
     pageSat_ = page(QStringLiteral("pageSat"), pgSatFav_);
     pageFav_ = page(QStringLiteral("pageFav"), pgSatFav_);
-    for (QWidget* p : {pageSat_, pageFav_}) {
-        auto* area = new QFrame(p);
-        area->setObjectName(p->objectName() + QStringLiteral("Area"));
-        area->setFrameShape(QFrame::StyledPanel);
-        p->layout()->addWidget(area);
-    }
     pgSatFav_->addTab(pageSat_, QStringLiteral("Satellites"));
     pgSatFav_->addTab(pageFav_, QStringLiteral("Favourites"));
     pgSatFav_->setMinimumWidth(240);

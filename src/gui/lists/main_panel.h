@@ -4,8 +4,9 @@
 #include <QButtonGroup>
 #include <QWidget>
 
-class QTabWidget;
 class QFrame;
+class QSplitter;
+class QTabWidget;
 class QVBoxLayout;
 
 namespace teshhd::gui {
@@ -23,6 +24,8 @@ class MainPanel : public QWidget {
     QButtonGroup* modeButtons() { return &modes_; }
     // Where the channel list goes; it travels with the channel page shown above it.
     QFrame* listArea() const { return listArea_; }
+    // Between the satellite/favourite pages and the channel pages.
+    QSplitter* splitter() const { return splitter_; }
 
     // Puts the mode button of `mode` down without running anything.
     void setModeButton(int mode);
@@ -37,6 +40,7 @@ class MainPanel : public QWidget {
     QWidget* pageFav_ = nullptr;
     QTabWidget* pgChan_ = nullptr;
     QFrame* listArea_ = nullptr;
+    QSplitter* splitter_ = nullptr;
     QButtonGroup modes_;
 };
 

@@ -26,8 +26,9 @@ std::vector<int> groupOffsets(const QAbstractItemModel* m) {
 
 } // namespace
 
-SourceViews::SourceViews(QTreeView* mainList, int channelRole, int mainNameColumn, QObject* parent)
-    : QObject(parent), main_(mainList), role_(channelRole) {
+SourceViews::SourceViews(QTreeView* mainList, int channelRole, int showsRole, int mainNameColumn,
+                         QObject* parent)
+    : QObject(parent), main_(mainList), role_(channelRole), showsRole_(showsRole) {
     nameColumns_[0] = mainNameColumn;
     watch(main_);
 }
@@ -86,6 +87,7 @@ SelectedRows SourceViews::selectedRows(int source, int limit) const {
     for (const QModelIndex& i : v->selectionModel()->selectedRows()) {
         const QModelIndex parent = i.parent();
         if (!parent.isValid() || parent.row() >= int(offsets.size()) - 1) continue;
+        if (!i.data(showsRole_).toBool()) continue; // a blank row: its channel is hidden
         rows.emplace_back(offsets[size_t(parent.row())] + i.row(), i);
     }
     std::sort(rows.begin(), rows.end(),

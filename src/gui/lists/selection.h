@@ -30,8 +30,10 @@ class SourceViews : public QObject {
     Q_OBJECT
   public:
     // Both kinds of view show groups on the top level and channel rows below them; each row
-    // carries its channel slot under `channelRole` and its name in column `nameColumn`.
-    SourceViews(QTreeView* mainList, int channelRole, int mainNameColumn, QObject* parent);
+    // carries its channel slot under `channelRole`, whether it shows that channel under
+    // `showsRole`, and its name in column `nameColumn`.
+    SourceViews(QTreeView* mainList, int channelRole, int showsRole, int mainNameColumn,
+                QObject* parent);
     void addFavouriteView(int n, QTreeView* view, int nameColumn);
 
     // The source view: 99, 1..10, or -1 before any view was used. A press of any mouse button
@@ -43,7 +45,7 @@ class SourceViews : public QObject {
     // The source view number of a view (or of its viewport); -1 for other widgets.
     int sourceOf(const QObject* widget) const;
 
-    // The selected rows of `source` in view order, at most `limit`.
+    // The selected rows of `source` that show a channel, in view order, at most `limit`.
     SelectedRows selectedRows(int source, int limit = kSelectionLimit) const;
     // The selected rows of the source view.
     SelectedRows sourceRows(int limit = kSelectionLimit) const {
@@ -72,6 +74,7 @@ class SourceViews : public QObject {
     std::array<QTreeView*, layout::kFavouriteLists> favourites_{};
     std::array<int, layout::kFavouriteLists + 1> nameColumns_{};
     int role_;
+    int showsRole_;
     int source_ = kNoView;
 };
 

@@ -1,5 +1,7 @@
 #include "menus/context_menus.h"
 
+#include "shell/action_registry.h"
+
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QEvent>
@@ -17,11 +19,13 @@ constexpr int kHiddenTag = 97;
 
 } // namespace
 
-ContextMenus::ContextMenus(QWidget* window, std::array<QMenu*, 3> targets)
-    : QObject(window), window_(window), targets_(targets) {
+ContextMenus::ContextMenus(QWidget* window, std::array<QMenu*, 3> targets,
+                           ActionRegistry& actions)
+    : QObject(window), window_(window), actions_(actions), targets_(targets) {
     for (size_t i = 0; i < 3; ++i) {
         popups_[i] = new QMenu(window);
         popups_[i]->setObjectName(QString::fromLatin1(kPopupNames[i]));
+        actions_.add(popups_[i]);
         const Popup p = Popup(i);
         connect(popups_[i], &QMenu::aboutToShow, this, [this, p] { prepare(p); });
         // The copy shows the states of the moment it opens.
@@ -37,6 +41,7 @@ QAction* ContextMenus::add(Popup p, int order, const QString& name, const QStrin
     QMenu* menu = popup(p);
     auto* a = new QAction(caption, menu);
     a->setObjectName(name);
+    actions_.add(a);
     if (!key.isEmpty()) {
         a->setShortcut(key);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);

@@ -16,13 +16,16 @@ class QWidget;
 
 namespace teshhd::gui {
 
+class ActionRegistry;
+
 enum class Popup { Satellite = 0, Transponder = 1, Channel = 2 };
 
 class ContextMenus : public QObject {
     Q_OBJECT
   public:
-    // `targets` are the menu-bar menus menu03, menu04 and menu05 that receive the copies.
-    ContextMenus(QWidget* window, std::array<QMenu*, 3> targets);
+    // `targets` are the menu-bar menus menu03, menu04 and menu05 that receive the copies. The
+    // popups and every entry added are registered in `actions`.
+    ContextMenus(QWidget* window, std::array<QMenu*, 3> targets, ActionRegistry& actions);
 
     QMenu* popup(Popup p) const { return popups_[size_t(p)]; }
     QMenu* target(Popup p) const { return targets_[size_t(p)]; }
@@ -57,6 +60,7 @@ class ContextMenus : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QWidget* window_;
+    ActionRegistry& actions_;
     std::array<QMenu*, 3> popups_{};
     std::array<QMenu*, 3> targets_{};
     std::array<std::vector<std::pair<int, QAction*>>, 3> entries_; // (order, action)

@@ -6,7 +6,8 @@
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
 #include "panels/compare_panel.h"
-#include "shell/main_window.h"
+#include "shell/command_runner.h"
+#include "shell/feature_context.h"
 #include "shell/prompter.h"
 
 #include <QAction>
@@ -52,30 +53,25 @@ bool sameChannel(const Database& a, const Database& b, int c) {
 
 } // namespace
 
-CompareCommands::CompareCommands(MainWindow* window, Prompter& prompter)
-    : QObject(window), window_(window), prompter_(prompter),
-      panel_(new ComparePanel(window, prompter, [window](const char* label) {
-          return window->catalogue().text(QString::fromUtf8(label));
+CompareCommands::CompareCommands(const FeatureContext& ctx, ListViews& views, MainPanel& panel,
+                                 QObject* parent)
+    : QObject(parent), ctx_(ctx), views_(views), main_(panel),
+      panel_(new ComparePanel(ctx.window, ctx.prompter, [&ctx](const char* label) {
+          return ctx.catalogue.text(QString::fromUtf8(label));
       })) {
-    auto* compareFile = new QAction(QStringLiteral("Compare with file..."), window);
-    compareFile->setObjectName(QStringLiteral("menuCompareFile"));
-    auto* sinceOpening = new QAction(QStringLiteral("Changes since opening"), window);
-    sinceOpening->setObjectName(QStringLiteral("menuCompareOpened"));
-    if (auto* files = window->findChild<QMenu*>(QStringLiteral("menu00"))) {
-        QAction* exit = window->findChild<QAction*>(QStringLiteral("menu1_5"));
-        if (!files->actions().contains(exit)) exit = nullptr;
-        files->insertAction(exit, compareFile);
-        files->insertAction(exit, sinceOpening);
-        files->insertSeparator(exit);
-    }
-    connect(compareFile, &QAction::triggered, this, &CompareCommands::compareWithFile);
-    connect(sinceOpening, &QAction::triggered, this, &CompareCommands::changesSinceOpening);
+    connect(ctx_.actions.action(QStringLiteral("menuCompareFile")), &QAction::triggered, this,
+            &CompareCommands::compareWithFile);
+    connect(ctx_.actions.action(QStringLiteral("menuCompareOpened")), &QAction::triggered, this,
+            &CompareCommands::changesSinceOpening);
     connect(panel_, &ComparePanel::channelActivated, this, &CompareCommands::selectInMainList);
     connect(panel_, &ComparePanel::refreshRequested, this, [this] { show(shown_); });
+    connect(&ctx_.runner, &CommandRunner::documentChanged, this, [this](DocumentChange change) {
+        if (change == DocumentChange::Replaced) rememberOpened();
+    });
 }
 
 void CompareCommands::rememberOpened() {
-    const Document& doc = window_->document();
+    const Document& doc = ctx_.doc;
     opened_ = doc.db();
     openedName_ = fileName(doc);
     // A comparison on screen now speaks of another database: compare again.
@@ -83,27 +79,27 @@ void CompareCommands::rememberOpened() {
 }
 
 bool CompareCommands::loadedOrWarn() {
-    if (window_->document().loaded) return true;
-    prompter_.warning(window_, QStringLiteral("Warning"),
-                      QStringLiteral("No file or data loaded ! Could not compare..."));
+    if (ctx_.doc.loaded) return true;
+    ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
+                          QStringLiteral("No file or data loaded ! Could not compare..."));
     return false;
 }
 
 void CompareCommands::compareWithFile() {
     if (!loadedOrWarn()) return;
-    const Document& doc = window_->document();
+    const Document& doc = ctx_.doc;
     const QFileInfo current(doc.filePath);
     const QString folder =
-        !doc.isNew && current.isAbsolute() ? current.absolutePath() : window_->folders().home;
-    const QString path = prompter_.openFile(window_, QString::fromUtf8(kTitleFile), folder,
-                                            QStringLiteral("ZCL file (*.zcl)"));
+        !doc.isNew && current.isAbsolute() ? current.absolutePath() : ctx_.folders.home;
+    const QString path = ctx_.prompter.openFile(ctx_.window, QString::fromUtf8(kTitleFile),
+                                                folder, QStringLiteral("ZCL file (*.zcl)"));
     if (path.isEmpty()) return;
     // Opened as the editor opens a file, into a document of its own.
     Document other;
     if (std::optional<Refusal> refused = openContainer(other, path)) {
         // The box the open command shows for a refused file.
-        prompter_.error(window_, window_->catalogue().render(refused->title),
-                        window_->catalogue().render(refused->message));
+        ctx_.prompter.error(ctx_.window, ctx_.catalogue.render(refused->title),
+                            ctx_.catalogue.render(refused->message));
         return;
     }
     file_ = other.db();
@@ -117,7 +113,7 @@ void CompareCommands::changesSinceOpening() {
 }
 
 void CompareCommands::show(Source source) {
-    const Document& doc = window_->document();
+    const Document& doc = ctx_.doc;
     if (!doc.loaded) return;
     const Database* old = source == Source::Opened ? (opened_ ? &*opened_ : nullptr)
                           : source == Source::File ? (file_ ? &*file_ : nullptr)
@@ -140,15 +136,15 @@ void CompareCommands::show(Source source) {
     }
     const QFileInfo current(doc.filePath);
     shown->folder =
-        !doc.isNew && current.isAbsolute() ? current.absolutePath() : window_->folders().home;
+        !doc.isNew && current.isAbsolute() ? current.absolutePath() : ctx_.folders.home;
     panel_->setComparison(std::move(shown));
     if (!placed_) {
         // The first time: along the bottom of the screen, so that the upper part of the main
         // list, where a double-click brings the chosen row, stays in sight.
         placed_ = true;
-        if (QScreen* screen = window_->screen()) {
+        if (QScreen* screen = ctx_.window->screen()) {
             const QRect area = screen->availableGeometry();
-            const QRect main = window_->frameGeometry();
+            const QRect main = ctx_.window->frameGeometry();
             const int width = std::min(1180, area.width());
             const int height = std::min(560, area.height() / 2);
             const int x =
@@ -163,7 +159,7 @@ void CompareCommands::show(Source source) {
 }
 
 bool CompareCommands::selectInMainList(int c) {
-    Document& doc = window_->document();
+    const Document& doc = ctx_.doc;
     const ShownComparison* shown = panel_->comparison();
     const QString id = QStringLiteral("%1").arg(c, 4, 10, QLatin1Char('0'));
     if (!doc.loaded || !shown || !sameChannel(doc.db(), shown->newDb, c)) {
@@ -172,26 +168,24 @@ bool CompareCommands::selectInMainList(int c) {
                               .arg(id));
         return false;
     }
-    MainPanel* main = window_->mainPanel();
-    ListViews* views = window_->listViews();
-    main->setModeButton(100);
-    views->sOptionsClick(100);
-    QModelIndex row = rowOf(views->model(), c);
+    main_.setModeButton(100);
+    views_.sOptionsClick(100);
+    QModelIndex row = rowOf(views_.model(), c);
     if (!row.isValid() && doc.view.page != ChannelPage::All) {
         // The channel page shown hides it: all channels (the tab rebuilds the list).
-        main->channelPages()->setCurrentIndex(int(ChannelPage::All));
-        row = rowOf(views->model(), c);
+        main_.channelPages()->setCurrentIndex(int(ChannelPage::All));
+        row = rowOf(views_.model(), c);
     }
     if (!row.isValid()) {
         panel_->setStatus(QStringLiteral("Channel %1 is not in the global list.").arg(id));
         return false;
     }
-    QTreeView* list = views->list();
+    QTreeView* list = views_.list();
     list->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect |
                                                      QItemSelectionModel::Rows);
     list->scrollTo(row, QAbstractItemView::PositionAtTop);
-    window_->raise();
-    window_->activateWindow();
+    ctx_.window->raise();
+    ctx_.window->activateWindow();
     list->setFocus();
     panel_->setStatus(QStringLiteral("Channel %1 selected in the main list.").arg(id));
     return true;

@@ -12,17 +12,20 @@
 namespace teshhd::gui {
 
 class ComparePanel;
-class MainWindow;
-class Prompter;
+class ListViews;
+class MainPanel;
+struct FeatureContext;
 
 class CompareCommands : public QObject {
     Q_OBJECT
   public:
-    // Adds the two entries to the window's Files menu, above Exit.
-    CompareCommands(MainWindow* window, Prompter& prompter);
+    // Answers the Files menu's menuCompareFile and menuCompareOpened; a double-click in the
+    // comparison window selects the channel in the main list of `views`.
+    CompareCommands(const FeatureContext& ctx, ListViews& views, MainPanel& panel,
+                    QObject* parent);
 
-    // Keeps the open database as it is now as the state "as opened". The window calls it after
-    // every successful open and new file; a save leaves it as it is.
+    // Keeps the open database as it is now as the state "as opened": after every successful
+    // open and new file; a save leaves it as it is.
     void rememberOpened();
 
     // The menu commands.
@@ -42,8 +45,9 @@ class CompareCommands : public QObject {
     void show(Source source);
     bool loadedOrWarn();
 
-    MainWindow* window_;
-    Prompter& prompter_;
+    const FeatureContext& ctx_;
+    ListViews& views_;
+    MainPanel& main_;
     ComparePanel* panel_;
     std::optional<Database> opened_;
     QString openedName_;

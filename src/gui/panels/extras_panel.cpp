@@ -1,12 +1,10 @@
 #include "panels/extras_panel.h"
 
-#include "lists/channel_commands.h"
 #include "lists/selection.h"
-
 #include "menus/context_menus.h"
 #include "panels/table_printer.h"
 #include "shell/command_runner.h"
-#include "shell/main_window.h"
+#include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
 
@@ -70,8 +68,8 @@ const char* const kTableStyle =
 
 } // namespace
 
-ExtrasPanel::ExtrasPanel(MainWindow& window, Prompter& prompter)
-    : QFrame(&window), window_(window), prompter_(prompter) {
+ExtrasPanel::ExtrasPanel(const FeatureContext& ctx, const SourceViews& sources)
+    : QFrame(ctx.window), ctx_(ctx), sources_(sources) {
     setObjectName(QStringLiteral("panExtra"));
 
     auto* top = new QHBoxLayout;
@@ -149,7 +147,7 @@ ExtrasPanel::ExtrasPanel(MainWindow& window, Prompter& prompter)
     connect(&listButtons_, &QButtonGroup::idClicked, this, &ExtrasPanel::extraspdClick);
     for (QCheckBox* box : {cExtraSat_, cExtra_})
         connect(box, &QCheckBox::toggled, this, [this] {
-            window_.runner().runReading(qs(kCaption), [this] { FillExtra(printList_ - 1); });
+            ctx_.runner.runReading(qs(kCaption), [this] { FillExtra(printList_ - 1); });
         });
     connect(BtnOkExtra_, &QPushButton::clicked, this, &ExtrasPanel::BtnOkExtraClick);
     connect(BtnPreviewExtra_, &QPushButton::clicked, this, &ExtrasPanel::BtnPreviewExtraClick);
@@ -170,15 +168,13 @@ ExtrasPanel::ExtrasPanel(MainWindow& window, Prompter& prompter)
     };
 
     // The entry is offered while a file is loaded.
-    ContextMenus* menus = window.contextMenus();
-    menus->addSeparator(Popup::Channel, 500);
-    mnuExtra_ = menus->add(Popup::Channel, 500, QStringLiteral("mnuExtra"),
-                           QStringLiteral("Print/Preview/Extras..."), [this] { mnuExtraClick(); });
+    ContextMenus& menus = ctx_.menus;
+    menus.addSeparator(Popup::Channel, 500);
+    mnuExtra_ = menus.add(Popup::Channel, 500, QStringLiteral("mnuExtra"),
+                          QStringLiteral("Print/Preview/Extras..."), [this] { mnuExtraClick(); });
     // Enabled only while a favourite view is the source view.
-    menus->onPrepare(Popup::Channel, [this] {
-        const ChannelCommands* commands = window_.channelCommands();
-        const int source = commands ? commands->sources()->source() : -1;
-        mnuExtra_->setEnabled(window_.document().loaded && source >= 1 && source <= 10);
+    menus.onPrepare(Popup::Channel, [this] {
+        mnuExtra_->setEnabled(ctx_.doc.loaded && isFavouriteView(sources_.source()));
     });
 
     setEnabled(false);
@@ -247,13 +243,13 @@ void ExtrasPanel::showTable() {
 }
 
 void ExtrasPanel::setTitleField(int n) {
-    const FavouriteViews& views = window_.document().favViews();
+    const FavouriteViews& views = ctx_.doc.favViews();
     if (n < 1 || n > int(views.size())) return;
     eExtraTitle_->setText(QString::fromStdString(exports::printTitle(views[size_t(n - 1)].title)));
 }
 
 void ExtrasPanel::FillExtra(int L) {
-    const Document& doc = window_.document();
+    const Document& doc = ctx_.doc;
     if (L < 0 || L >= int(doc.favViews().size())) return;
     exports::PrintOptions options;
     options.satellites = cExtraSat_->isChecked();
@@ -264,17 +260,16 @@ void ExtrasPanel::FillExtra(int L) {
 }
 
 void ExtrasPanel::mnuExtraClick() {
-    if (!window_.document().loaded) {
-        prompter_.warning(&window_, QStringLiteral("Warning"),
-                          window_.catalogue().text(QStringLiteral("opd1_3")));
+    if (!ctx_.doc.loaded) {
+        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), ctx_.text("opd1_3"));
         return;
     }
-    window_.runner().runReading(qs(kCaption), [this] {
+    ctx_.runner.runReading(qs(kCaption), [this] {
         if (QAbstractButton* b = listButtons_.button(printList_)) b->setChecked(true);
         setTitleField(printList_);
         FillExtra(printList_ - 1);
-        window_.panelHost()->setWindowTitle(qs(kCaption));
-        window_.panelHost()->showInCommon(this);
+        ctx_.host.setWindowTitle(qs(kCaption));
+        ctx_.host.showInCommon(this);
     });
 }
 
@@ -286,7 +281,7 @@ void ExtrasPanel::openOnList(int n) {
 
 void ExtrasPanel::extraspdClick(int n) {
     if (n < 1 || n > layout::kFavouriteLists) return;
-    window_.runner().runReading(qs(kCaption), [this, n] {
+    ctx_.runner.runReading(qs(kCaption), [this, n] {
         printList_ = n;
         if (QAbstractButton* b = listButtons_.button(n)) b->setChecked(true);
         setTitleField(n);
@@ -310,17 +305,17 @@ void ExtrasPanel::setPrintDialogs(PrintSetup setup, PreviewWindow preview) {
 }
 
 void ExtrasPanel::BtnOkExtraClick() {
-    window_.runner().runReading(qs(kCaption), [this] {
+    ctx_.runner.runReading(qs(kCaption), [this] {
         QPrinter& p = printer();
         if (!printSetup_(p)) return;
         if (paintPages(p) == 0)
-            prompter_.error(this, QStringLiteral("Error"),
-                            QStringLiteral("The printer could not be used."));
+            ctx_.prompter.error(this, QStringLiteral("Error"),
+                                QStringLiteral("The printer could not be used."));
     });
 }
 
 void ExtrasPanel::BtnPreviewExtraClick() {
-    window_.runner().runReading(qs(kCaption), [this] {
+    ctx_.runner.runReading(qs(kCaption), [this] {
         preview_(printer(), [this](QPrinter* p) {
             if (p) paintPages(*p);
         });
@@ -332,14 +327,14 @@ void ExtrasPanel::BtnSaveExtraClick() {
 }
 
 void ExtrasPanel::convert(exports::DocumentFormat format) {
-    window_.runner().runReading(qs(kCaption), [this, format] {
+    ctx_.runner.runReading(qs(kCaption), [this, format] {
         const Conversion c = conversionOf(format);
         const QString suffix = qs(c.suffix);
         // The dialog offers the name given last, with this format's extension.
         const QString offered = lastConversion_.isEmpty()
-                                    ? window_.folders().home
+                                    ? ctx_.folders.home
                                     : lastConversion_ + QLatin1Char('.') + suffix;
-        QString path = prompter_.saveFile(
+        QString path = ctx_.prompter.saveFile(
             this, qs(kProduct) + QStringLiteral(" - ") + qs(c.filter), offered,
             qs(c.filter) + QStringLiteral(" (") + qs(c.pattern) + QLatin1Char(')'), suffix);
         if (path.isEmpty()) return;
@@ -348,12 +343,12 @@ void ExtrasPanel::convert(exports::DocumentFormat format) {
         lastConversion_ = QDir(info.absolutePath()).filePath(info.completeBaseName());
         const QString error = exports::saveDocument(table_, format, path);
         if (!error.isEmpty())
-            prompter_.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + error);
+            ctx_.prompter.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + error);
     });
 }
 
 void ExtrasPanel::BtnCancelExtraClick() {
-    window_.panelHost()->closeInCommon(this);
+    ctx_.host.closeInCommon(this);
 }
 
 } // namespace teshhd::gui

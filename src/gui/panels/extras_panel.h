@@ -21,14 +21,15 @@ class QTableWidget;
 
 namespace teshhd::gui {
 
-class MainWindow;
-class Prompter;
+class SourceViews;
+struct FeatureContext;
 
 class ExtrasPanel : public QFrame {
     Q_OBJECT
   public:
-    // Adds "Print/Preview/Extras..." (mnuExtra) to the channel context menu.
-    ExtrasPanel(MainWindow& window, Prompter& prompter);
+    // Adds "Print/Preview/Extras..." (mnuExtra) to the channel context menu, offered while a
+    // favourite view of `sources` is the source view.
+    ExtrasPanel(const FeatureContext& ctx, const SourceViews& sources);
     ~ExtrasPanel() override;
 
     // mnuExtraClick: the no-data warning, or the panel on the print list number.
@@ -71,8 +72,8 @@ class ExtrasPanel : public QFrame {
     void setTitleField(int n);
     QPrinter& printer();
 
-    MainWindow& window_;
-    Prompter& prompter_;
+    const FeatureContext& ctx_;
+    const SourceViews& sources_;
     int printList_ = 1; // kept while the program runs, so the panel reopens on it
     exports::PrintTable table_;
     QString lastConversion_; // the save dialog's file, without its extension

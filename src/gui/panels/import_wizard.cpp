@@ -6,7 +6,7 @@
 #include "lists/list_views.h"
 #include "menus/context_menus.h"
 #include "shell/command_runner.h"
-#include "shell/main_window.h"
+#include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
 #include "views/favourite_rows.h"
@@ -63,8 +63,8 @@ const int kWidths[FavouriteViewModel::kColumns] = {12, 40, 24, 20, 160, 100, 150
 
 } // namespace
 
-ImportWizard::ImportWizard(MainWindow& window, Prompter& prompter)
-    : QFrame(&window), window_(window), prompter_(prompter) {
+ImportWizard::ImportWizard(const FeatureContext& ctx, ListViews& views)
+    : QFrame(ctx.window), ctx_(ctx), views_(views) {
     setObjectName(QStringLiteral("panimport"));
     setFrameShape(QFrame::StyledPanel);
 
@@ -109,14 +109,13 @@ ImportWizard::ImportWizard(MainWindow& window, Prompter& prompter)
     connect(BtnCancelImport_, &QPushButton::clicked, this, &ImportWizard::BtnCancelImportClick);
     connect(BtnNextImport_, &QPushButton::clicked, this, &ImportWizard::BtnNextImportClick);
     connect(BtnImport_, &QPushButton::clicked, this, &ImportWizard::BtnImportClick);
-    connect(window_.panelHost(), &QDialog::finished, this, &ImportWizard::hostClosed);
-    window_.panelHost()->installEventFilter(this);
+    connect(&ctx_.host, &QDialog::finished, this, &ImportWizard::hostClosed);
+    ctx_.host.installEventFilter(this);
 
-    if (QAction* menu = window_.findChild<QAction*>(QStringLiteral("menu1_4")))
-        connect(menu, &QAction::triggered, this, &ImportWizard::mnuUpdateFileClick);
-    window_.contextMenus()->add(Popup::Satellite, 500, QStringLiteral("mnuUpdateFile"),
-                                QStringLiteral("Update data from file"),
-                                [this] { mnuUpdateFileClick(); });
+    connect(ctx_.actions.action(QStringLiteral("menu1_4")), &QAction::triggered, this,
+            &ImportWizard::mnuUpdateFileClick);
+    ctx_.menus.add(Popup::Satellite, 500, QStringLiteral("mnuUpdateFile"),
+                   QStringLiteral("Update data from file"), [this] { mnuUpdateFileClick(); });
 
     setEnabled(false);
     hide();
@@ -266,12 +265,12 @@ void ImportWizard::buildLogPage(QWidget* page) {
 }
 
 QString ImportWizard::text(const char* label) const {
-    return window_.catalogue().text(QString::fromLatin1(label));
+    return ctx_.catalogue.text(QString::fromLatin1(label));
 }
 
 void ImportWizard::warning(const QString& message) {
-    prompter_.warning(isVisible() ? static_cast<QWidget*>(this) : &window_,
-                      QStringLiteral("Warning"), message);
+    ctx_.prompter.warning(isVisible() ? static_cast<QWidget*>(this) : ctx_.window,
+                          QStringLiteral("Warning"), message);
 }
 
 ImportOptions ImportWizard::options() const {
@@ -293,7 +292,7 @@ ImportOptions ImportWizard::options() const {
 // --- the satellites and the favourite lists ---------------------------------------------
 
 void ImportWizard::fillList() {
-    const Document& doc = window_.document();
+    const Document& doc = ctx_.doc;
     implist_->fill(doc.loaded ? &doc.db() : nullptr);
 }
 
@@ -312,7 +311,7 @@ QList<int> ImportWizard::checkedSlots() const {
 }
 
 void ImportWizard::fillFavouriteCaptions() {
-    const Database& open = window_.document().db();
+    const Database& open = ctx_.doc.db();
     QStringList targets;
     for (int k = 0; k < 10; ++k)
         targets << QStringLiteral(" to [") + titleOf(open, k) + QLatin1Char(']');
@@ -368,20 +367,20 @@ void ImportWizard::impfClick(int n) {
 void ImportWizard::mnuUpdateFileClick() {
     if (shown_) return;
     fillList();
-    if (!window_.document().loaded || implist_->topLevelItemCount() == 0) {
+    if (!ctx_.doc.loaded || implist_->topLevelItemCount() == 0) {
         warning(text("opd1_4"));
         return;
     }
     const QString path =
-        prompter_.openFile(&window_, QStringLiteral("DRAV TESH HD v4.08 - Import zcl file"),
-                           window_.folders().home, QStringLiteral("ZCL file (*.zcl)"));
+        ctx_.prompter.openFile(ctx_.window, QStringLiteral("DRAV TESH HD v4.08 - Import zcl file"),
+                               ctx_.folders.home, QStringLiteral("ZCL file (*.zcl)"));
     clearLog();
     if (path.isEmpty()) return;
     // The file is read into a scratch copy: a refused file leaves the last one in place.
     ImportedFile read;
     if (std::optional<Refusal> refused = readImportedFile(path, read)) {
-        prompter_.error(&window_, window_.catalogue().render(refused->title),
-                        window_.catalogue().render(refused->message));
+        ctx_.prompter.error(ctx_.window, ctx_.catalogue.render(refused->title),
+                            ctx_.catalogue.render(refused->message));
         return;
     }
     file_ = std::move(read);
@@ -397,13 +396,13 @@ void ImportWizard::mnuUpdateFileClick() {
     BtnPrevImport_->hide();
     setOptionPagesEnabled(true);
     pgimport_->setCurrentWidget(pages_[0]);
-    window_.panelHost()->setWindowTitle(text("opd3_4"));
+    ctx_.host.setWindowTitle(text("opd3_4"));
     ititre_->setText(QStringLiteral("Imported file: ") + QFileInfo(path).fileName());
     rgUpperNameBis_->setVisible(cbUpperNameBis_->isChecked());
     cbOnlyFav_->setVisible(cbImportFav_->isChecked());
     cbImportTitleFav_->setVisible(cbImportFav_->isChecked());
     shown_ = true;
-    window_.panelHost()->showInCommon(this);
+    ctx_.host.showInCommon(this);
 }
 
 void ImportWizard::BtnNextImportClick() {
@@ -477,10 +476,10 @@ void ImportWizard::BtnImportClick() {
     request.options = options();
     ImportHooks hooks;
     hooks.pass.finding = [this](const Finding& f) {
-        const QString line = window_.catalogue().render(f.message);
+        const QString line = ctx_.catalogue.render(f.message);
         if (f.kind == FindingKind::Notice) {
             flushLog();
-            prompter_.information(this, QStringLiteral("Information"), line);
+            ctx_.prompter.information(this, QStringLiteral("Information"), line);
         } else {
             appendLog(line);
         }
@@ -493,11 +492,11 @@ void ImportWizard::BtnImportClick() {
     };
     hooks.refused = [this](const Refusal& r) {
         flushLog();
-        prompter_.error(this, window_.catalogue().render(r.title),
-                        window_.catalogue().render(r.message));
+        ctx_.prompter.error(this, ctx_.catalogue.render(r.title),
+                            ctx_.catalogue.render(r.message));
     };
-    window_.runner().run(qs(importStepName(file_)), [&](EditScope& scope) {
-        return importFromFile(scope.doc(), file_, request, hooks);
+    ctx_.runner.run(qs(importStepName(file_)), [&](Document& doc) {
+        return importFromFile(doc, file_, request, hooks);
     });
     flushLog();
 
@@ -506,15 +505,15 @@ void ImportWizard::BtnImportClick() {
     uncheckAll();
     BtnImport_->hide();
     // The global list of all satellites, with the pickers on their first entries.
-    if (window_.document().loaded) window_.listViews()->afterLoad();
+    if (ctx_.doc.loaded) views_.afterLoad();
 }
 
 // --- cancel and closing ------------------------------------------------------------------
 
 void ImportWizard::BtnCancelImportClick() {
     if (running_) {
-        const Answer answer =
-            prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"), text("opd0_7"));
+        const Answer answer = ctx_.prompter.question(this, BoxKind::Warning,
+                                                     QStringLiteral("Warning"), text("opd0_7"));
         if (answer != Answer::Yes) return;
         // The loop ends before the next satellite; the run's end still follows.
         running_ = false;
@@ -525,7 +524,7 @@ void ImportWizard::BtnCancelImportClick() {
         BtnPrevImport_->hide();
     }
     shown_ = false;
-    window_.panelHost()->closeInCommon(this);
+    ctx_.host.closeInCommon(this);
 }
 
 void ImportWizard::hostClosed() {
@@ -544,8 +543,8 @@ void ImportWizard::keyPressEvent(QKeyEvent* event) {
 
 bool ImportWizard::eventFilter(QObject* watched, QEvent* event) {
     // While an import runs the host closes only through Close and its question.
-    if (running_ && watched == window_.panelHost() && event->type() == QEvent::Close &&
-        window_.panelHost()->currentPanel() == this) {
+    if (running_ && watched == &ctx_.host && event->type() == QEvent::Close &&
+        ctx_.host.currentPanel() == this) {
         event->ignore();
         BtnCancelImportClick();
         return true;

@@ -24,15 +24,16 @@ class QTreeView;
 namespace teshhd::gui {
 
 class FavouriteViewModel;
-class MainWindow;
-class Prompter;
+class ListViews;
 class RadioGroup;
+struct FeatureContext;
 
 class ImportWizard : public QFrame {
     Q_OBJECT
   public:
-    // Adds mnuUpdateFile to the satellite menu and answers File > menu1_4.
-    ImportWizard(MainWindow& window, Prompter& prompter);
+    // Adds mnuUpdateFile to the satellite menu and answers File > menu1_4; after a run the
+    // lists of `views` show the global list.
+    ImportWizard(const FeatureContext& ctx, ListViews& views);
     ~ImportWizard() override;
 
     void mnuUpdateFileClick(); // chooses the second file and opens the wizard
@@ -74,8 +75,8 @@ class ImportWizard : public QFrame {
     void clearLog();
     void hostClosed();
 
-    MainWindow& window_;
-    Prompter& prompter_;
+    const FeatureContext& ctx_;
+    ListViews& views_;
     import::ImportedFile file_;
 
     QLabel* ititre_ = nullptr;

@@ -3,10 +3,11 @@
 #include "document/fixups.h"
 #include "export/u2c_export.h"
 #include "shell/command_runner.h"
-#include "shell/main_window.h"
+#include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -30,8 +31,7 @@ std::string siteHost(const QString& settingsFile) {
 
 } // namespace
 
-U2CPanel::U2CPanel(MainWindow& window, Prompter& prompter)
-    : QFrame(&window), window_(window), prompter_(prompter) {
+U2CPanel::U2CPanel(const FeatureContext& ctx) : QFrame(ctx.window), ctx_(ctx) {
     setObjectName(QStringLiteral("panU2C"));
     lbU2C2_ =
         new QLabel(QStringLiteral("The U2C files are intermediate files. Use the tool DRAV "
@@ -73,6 +73,8 @@ U2CPanel::U2CPanel(MainWindow& window, Prompter& prompter)
 
     connect(BtnStartU2C_, &QPushButton::clicked, this, &U2CPanel::BtnStartU2CClick);
     connect(BtnCancelU2C_, &QPushButton::clicked, this, &U2CPanel::BtnCancelU2CClick);
+    connect(ctx_.actions.action(QStringLiteral("menu1_2_bis")), &QAction::triggered, this,
+            &U2CPanel::menu1_2_bisClick);
     setEnabled(false);
     hide();
 }
@@ -82,65 +84,66 @@ exports::U2COptions U2CPanel::options() const {
     o.excludeHD = cbExcludeHD_->isChecked();
     // The page method is the update wizard's first choice ("#1 (by default)").
     o.method = exports::PageMethod::FrequencyList;
-    o.host = siteHost(window_.folders().settingsFile);
+    o.host = siteHost(ctx_.folders.settingsFile);
     return o;
 }
 
 void U2CPanel::menu1_2_bisClick() {
-    if (!exports::canExportU2C(window_.document().loaded, window_.document().db())) {
-        prompter_.warning(&window_, QStringLiteral("Warning"),
-                          window_.catalogue().text(QString::fromLatin1(exports::kU2CNoDataLabel)));
+    if (!exports::canExportU2C(ctx_.doc.loaded, ctx_.doc.db())) {
+        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
+                              ctx_.catalogue.text(QString::fromLatin1(exports::kU2CNoDataLabel)));
         return;
     }
-    window_.panelHost()->setWindowTitle(QString::fromLatin1(kCommand));
-    window_.panelHost()->showInCommon(this);
+    ctx_.host.setWindowTitle(QString::fromLatin1(kCommand));
+    ctx_.host.showInCommon(this);
 }
 
 void U2CPanel::BtnCancelU2CClick() {
-    window_.panelHost()->closeInCommon(this);
+    ctx_.host.closeInCommon(this);
 }
 
 void U2CPanel::BtnStartU2CClick() {
-    window_.runner().runReading(QString::fromLatin1(kCommand), [this] { startConvert(); });
+    // The favourite lists are read from their working copy, the favourite views.
+    if (!ctx_.runner.fixUp(QString::fromLatin1(kCommand), writeBackFavourites)) return;
+    ctx_.runner.runReading(QString::fromLatin1(kCommand), [this] { startConvert(); });
 }
 
 void U2CPanel::startConvert() {
-    Document& doc = window_.document();
+    const Document& doc = ctx_.doc;
     if (!exports::canExportU2C(doc.loaded, doc.db())) return;
-    QString path = prompter_.saveFile(this, QString::fromLatin1(kCommand), window_.folders().home,
-                                      QStringLiteral("U2C file (*.u2c)"), QStringLiteral("u2c"));
+    Prompter& prompter = ctx_.prompter;
+    QString path = prompter.saveFile(this, QString::fromLatin1(kCommand), ctx_.folders.home,
+                                     QStringLiteral("U2C file (*.u2c)"), QStringLiteral("u2c"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".u2c");
     if (QFileInfo::exists(path)) {
         const QString question = QLatin1Char('[') + path + QStringLiteral("]\r\n") +
-                                 window_.catalogue().text(QStringLiteral("opd3_17")) +
+                                 ctx_.catalogue.text(QStringLiteral("opd3_17")) +
                                  QStringLiteral("\r\n");
-        if (prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"), question) !=
+        if (prompter.question(this, BoxKind::Warning, QStringLiteral("Warning"), question) !=
             Answer::Yes)
             return;
         // The old file is replaced only once the new one is complete, so a failed export
         // leaves it as it was.
     }
-    // The favourite lists are read from their working copy, the favourite views.
-    writeBackFavourites(doc);
     const exports::U2COutcome outcome = exports::saveU2CFile(doc.db(), options(), path);
     switch (outcome.status) {
     case exports::U2CStatus::BuildFailed:
-        prompter_.information(this, QStringLiteral("Information"), outcome.error);
+        prompter.information(this, QStringLiteral("Information"), outcome.error);
         return;
     case exports::U2CStatus::WriteFailed:
-        prompter_.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + outcome.error);
+        prompter.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + outcome.error);
         return;
     case exports::U2CStatus::Saved:
         break;
     }
-    prompter_.information(
+    prompter.information(
         this, QStringLiteral("Information"),
-        exports::u2cSavedText(path, window_.catalogue().text(QStringLiteral("opd1_2"))));
+        exports::u2cSavedText(path, ctx_.catalogue.text(QStringLiteral("opd1_2"))));
     if (outcome.notConverted)
-        prompter_.information(this, QStringLiteral("Information"),
-                              QString::fromLatin1(exports::kU2CNotConvertedText));
-    window_.panelHost()->closeInCommon(this);
+        prompter.information(this, QStringLiteral("Information"),
+                             QString::fromLatin1(exports::kU2CNotConvertedText));
+    ctx_.host.closeInCommon(this);
 }
 
 } // namespace teshhd::gui

@@ -11,13 +11,13 @@ class QPushButton;
 
 namespace teshhd::gui {
 
-class MainWindow;
-class Prompter;
+struct FeatureContext;
 
 class U2CPanel : public QFrame {
     Q_OBJECT
   public:
-    U2CPanel(MainWindow& window, Prompter& prompter);
+    // Answers File > "Save as U2C File" (menu1_2_bis).
+    explicit U2CPanel(const FeatureContext& ctx);
 
     // File > "Save as U2C File": the no-data warning, or the panel in the modal host.
     void menu1_2_bisClick();
@@ -33,8 +33,7 @@ class U2CPanel : public QFrame {
   private:
     void startConvert();
 
-    MainWindow& window_;
-    Prompter& prompter_;
+    const FeatureContext& ctx_;
     QLabel* lbU2C2_;
     QCheckBox* cbExcludeHD_;
     QLabel* lbU2C1_;

@@ -4,9 +4,11 @@
 #include "lists/list_views.h"
 #include "menus/context_menus.h"
 #include "panels/page_loader.h"
+#include "shell/app_settings.h"
 #include "shell/command_runner.h"
-#include "shell/main_window.h"
+#include "shell/feature_context.h"
 #include "shell/panel_host.h"
+#include "shell/program_folders.h"
 #include "shell/prompter.h"
 #include "update/bonus_files.h"
 #include "update/update_run.h"
@@ -53,8 +55,8 @@ constexpr qint64 kStatusIntervalMs = 40;
 
 } // namespace
 
-UpdateWizard::UpdateWizard(MainWindow& window, Prompter& prompter)
-    : QFrame(&window), window_(window), prompter_(prompter), loader_(new PageLoader(this)) {
+UpdateWizard::UpdateWizard(const FeatureContext& ctx, ListViews& views)
+    : QFrame(ctx.window), ctx_(ctx), views_(views), loader_(new PageLoader(this)) {
     setObjectName(QStringLiteral("panUpdate"));
     setFrameShape(QFrame::StyledPanel);
 
@@ -108,13 +110,12 @@ UpdateWizard::UpdateWizard(MainWindow& window, Prompter& prompter)
     timer1_.setObjectName(QStringLiteral("timer1"));
     connect(&timer1_, &QTimer::timeout, this, &UpdateWizard::timer1Timer);
     connect(loader_, &PageLoader::completed, this, &UpdateWizard::loaderCompleted);
-    connect(window_.panelHost(), &QDialog::finished, this, &UpdateWizard::hostClosed);
+    connect(&ctx_.host, &QDialog::finished, this, &UpdateWizard::hostClosed);
 
-    if (QAction* menu = window_.findChild<QAction*>(QStringLiteral("menu1_3")))
-        connect(menu, &QAction::triggered, this, &UpdateWizard::mnuUpdateSatClick);
-    window_.contextMenus()->add(Popup::Satellite, 400, QStringLiteral("mnuUpdateSat"),
-                                QStringLiteral("Update data from Internet"),
-                                [this] { mnuUpdateSatClick(); });
+    connect(ctx_.actions.action(QStringLiteral("menu1_3")), &QAction::triggered, this,
+            &UpdateWizard::mnuUpdateSatClick);
+    ctx_.menus.add(Popup::Satellite, 400, QStringLiteral("mnuUpdateSat"),
+                   QStringLiteral("Update data from Internet"), [this] { mnuUpdateSatClick(); });
 
     setEnabled(false);
     hide();
@@ -226,16 +227,16 @@ void UpdateWizard::buildLogPage(QWidget* page) {
 }
 
 QString UpdateWizard::text(const char* label) const {
-    return window_.text(label);
+    return ctx_.text(label);
 }
 
 void UpdateWizard::warning(const QString& message) {
-    prompter_.warning(isVisible() ? static_cast<QWidget*>(this) : &window_,
-                      QStringLiteral("Warning"), message);
+    ctx_.prompter.warning(isVisible() ? static_cast<QWidget*>(this) : ctx_.window,
+                          QStringLiteral("Warning"), message);
 }
 
 QString UpdateWizard::host() const {
-    QString h = window_.settings().host.trimmed();
+    QString h = ctx_.settings.host.trimmed();
     // A host written as a whole address keeps its host and port only.
     if (h.contains(QLatin1String("://"))) h = QUrl(h).authority();
     while (h.endsWith(QLatin1Char('/')))
@@ -274,7 +275,7 @@ void UpdateWizard::setConnectionQueryForTests(std::function<ConnectionState()> q
 // --- the list of satellites -------------------------------------------------------------
 
 void UpdateWizard::fillList() {
-    const Document& doc = window_.document();
+    const Document& doc = ctx_.doc;
     updlist_->fill(doc.loaded ? &doc.db() : nullptr);
 }
 
@@ -306,7 +307,7 @@ void UpdateWizard::setOptionPagesEnabled(bool on) {
 void UpdateWizard::mnuUpdateSatClick() {
     if (shown_) return;
     fillList();
-    if (!window_.document().loaded || updlist_->topLevelItemCount() == 0) {
+    if (!ctx_.doc.loaded || updlist_->topLevelItemCount() == 0) {
         warning(text("opd1_3"));
         return;
     }
@@ -320,7 +321,7 @@ void UpdateWizard::mnuUpdateSatClick() {
         warning(problem);
         return;
     }
-    window_.panelHost()->setWindowTitle(text("opd3_8"));
+    ctx_.host.setWindowTitle(text("opd3_8"));
     updlist_->setCurrentItem(updlist_->topLevelItem(0));
     setStartVisible(false);
     BtnSaveLog_->hide();
@@ -337,7 +338,7 @@ void UpdateWizard::mnuUpdateSatClick() {
     gbProg_->hide();
     sb1_->clear();
     shown_ = true;
-    window_.panelHost()->showInCommon(this);
+    ctx_.host.showInCommon(this);
 }
 
 void UpdateWizard::BtnNextUpdClick() {
@@ -396,7 +397,7 @@ void UpdateWizard::clearLog() {
 
 PassHooks UpdateWizard::logHooks() {
     PassHooks hooks;
-    hooks.finding = [this](const Finding& f) { appendLog(window_.catalogue().render(f.message)); };
+    hooks.finding = [this](const Finding& f) { appendLog(ctx_.catalogue.render(f.message)); };
     return hooks;
 }
 
@@ -436,13 +437,13 @@ void UpdateWizard::BtnPageUpdClick() {
         BtnPrevUpdClick();
         return;
     }
-    const QString path = prompter_.openFile(
-        this, QStringLiteral("TESH HD v4.08 - Update from a saved page"), window_.folders().home,
+    const QString path = ctx_.prompter.openFile(
+        this, QStringLiteral("TESH HD v4.08 - Update from a saved page"), ctx_.folders.home,
         QStringLiteral("Web page (*.html *.htm);;All files (*)"));
     if (path.isEmpty()) return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        prompter_.error(
+        ctx_.prompter.error(
             this, QStringLiteral("Error"),
             QStringLiteral("The page cannot be read:\n%1\n%2").arg(path, file.errorString()));
         return;
@@ -468,7 +469,7 @@ void UpdateWizard::beginRun() {
 
 void UpdateWizard::nextSatellite() {
     if (!runActive_) return;
-    const Database& db = window_.document().db();
+    const Database& db = ctx_.doc.db();
     while (running_ && next_ < updlist_->topLevelItemCount()) {
         const int row = next_++;
         const int slot = updlist_->slotOf(row);
@@ -481,7 +482,7 @@ void UpdateWizard::nextSatellite() {
 }
 
 void UpdateWizard::startSatellite(int slot) {
-    const Database& db = window_.document().db();
+    const Database& db = ctx_.doc.db();
     const SatelliteTexts sat = satelliteTexts(db, slot);
     current_ = slot;
     method_ = runOptions_.rgMet;
@@ -574,10 +575,10 @@ void UpdateWizard::BtnFullClick() {
     run.slot = current_;
     run.options = runOptions_;
     run.today = runDate_;
-    run.bonusDir = window_.folders().sourceDir;
+    run.bonusDir = ctx_.folders.sourceDir;
     run.startLogged = true;
-    run.transponderPickerCount = window_.listViews()->transponderList()->count();
-    run.status = [this](const Message& m) { showStatus(window_.catalogue().render(m), false); };
+    run.transponderPickerCount = views_.transponderList()->count();
+    run.status = [this](const Message& m) { showStatus(ctx_.catalogue.render(m), false); };
     PassHooks hooks = logHooks();
     const QString parsing = text("lbwait").trimmed();
     hooks.progress = [this, parsing](long done, long total) {
@@ -589,15 +590,14 @@ void UpdateWizard::BtnFullClick() {
     const QByteArray page = fromDisk ? *savedPage_ : loader_->document();
     const std::string_view pageText(page.constData(), size_t(page.size()));
     SatelliteUpdateResult result;
-    const Database& db = window_.document().db();
-    window_.runner().run(qs(updateStepName(db, current_)), [&](EditScope& scope) {
-        result = updateSatellite(scope.doc(), run, pageText, hooks);
+    ctx_.runner.run(qs(updateStepName(ctx_.doc.db(), current_)), [&](Document& doc) {
+        result = updateSatellite(doc, run, pageText, hooks);
         Refresh refresh = Refresh::MainList;
         if (result.merged && runOptions_.rgUpd == UpdateScope::TpAndChannels)
             refresh |= Refresh::WorkingLists;
         return Outcome::changed(refresh);
     });
-    if (!result.merge.problem.empty()) appendLog(window_.catalogue().render(result.merge.problem));
+    if (!result.merge.problem.empty()) appendLog(ctx_.catalogue.render(result.merge.problem));
 
     showStatus(QString(), true);
     pass_ = 3;
@@ -632,11 +632,15 @@ void UpdateWizard::finishRun() {
     gbProg_->hide();
     timer1_.stop();
     waiting_ = false;
-    finishUpdateRun(window_.document(), logHooks());
+    // The end lines, the global list as the view and the rebuild, as one more command.
+    ctx_.runner.run(ctx_.caption("menu1_3"), [this](Document& doc) {
+        finishUpdateRun(doc, logHooks());
+        return Outcome{};
+    });
     flushLog();
     showStatus(QString(), true);
     // The global list of all satellites, with the pickers on their first entries.
-    window_.listViews()->afterLoad();
+    if (ctx_.doc.loaded) views_.afterLoad();
 }
 
 // --- cancel, closing, saving the log ------------------------------------------------------
@@ -651,8 +655,8 @@ void UpdateWizard::stopWaiting() {
 void UpdateWizard::BtnCancelUpdClick() {
     if (running_) {
         asking_ = true;
-        const Answer answer =
-            prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"), text("opd0_7"));
+        const Answer answer = ctx_.prompter.question(this, BoxKind::Warning,
+                                                     QStringLiteral("Warning"), text("opd0_7"));
         asking_ = false;
         if (answer != Answer::Yes) {
             resumeAfterQuestion();
@@ -666,7 +670,7 @@ void UpdateWizard::BtnCancelUpdClick() {
     // The page awaited is not merged.
     stopWaiting();
     shown_ = false;
-    window_.panelHost()->closeInCommon(this);
+    ctx_.host.closeInCommon(this);
     // A cancelled run still ends with its log lines, the rebuild and the global list.
     finishRun();
 }
@@ -701,8 +705,8 @@ void UpdateWizard::keyPressEvent(QKeyEvent* event) {
 }
 
 void UpdateWizard::BtnSaveLogClick() {
-    QString path = prompter_.saveFile(this, QStringLiteral("TESH HD v4.08 - Save log file"),
-                                      window_.folders().home, QStringLiteral("LOG file (*.log)"),
+    QString path = ctx_.prompter.saveFile(this, QStringLiteral("TESH HD v4.08 - Save log file"),
+                                      ctx_.folders.home, QStringLiteral("LOG file (*.log)"),
                                       QStringLiteral("log"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".log");
@@ -712,7 +716,7 @@ void UpdateWizard::BtnSaveLogClick() {
         lines.push_back(teshhd::text::utf8ToCp1252(line.toStdString()));
     QString error;
     if (!writeBonusFile(path, lines, &error))
-        prompter_.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + error);
+        ctx_.prompter.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + error);
 }
 
 } // namespace teshhd::gui

@@ -31,16 +31,17 @@ struct PassHooks;
 
 namespace teshhd::gui {
 
-class MainWindow;
+class ListViews;
 class PageLoader;
-class Prompter;
 class RadioGroup;
+struct FeatureContext;
 
 class UpdateWizard : public QFrame {
     Q_OBJECT
   public:
-    // Adds mnuUpdateSat to the satellite menu and answers File > menu1_3.
-    UpdateWizard(MainWindow& window, Prompter& prompter);
+    // Adds mnuUpdateSat to the satellite menu and answers File > menu1_3; at the end of a
+    // run the lists of `views` show the global list.
+    UpdateWizard(const FeatureContext& ctx, ListViews& views);
     ~UpdateWizard() override;
 
     void mnuUpdateSatClick(); // opens the wizard
@@ -102,8 +103,8 @@ class UpdateWizard : public QFrame {
     void resumeAfterQuestion();
     void hostClosed();
 
-    MainWindow& window_;
-    Prompter& prompter_;
+    const FeatureContext& ctx_;
+    ListViews& views_;
     PageLoader* loader_;
     QTimer timer1_;
 

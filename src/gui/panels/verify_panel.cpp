@@ -4,7 +4,7 @@
 #include "lists/list_views.h"
 #include "menus/context_menus.h"
 #include "shell/command_runner.h"
-#include "shell/main_window.h"
+#include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
 
@@ -67,9 +67,7 @@ QString qs(const char* s) {
 struct RunningPass {
     explicit RunningPass(VerifyPanel& p) : panel(p) {
         panel.running_ = true;
-        panel.window_->setVerifyRunning(true);
-        panel.window_->centralWidget()->setEnabled(false);
-        panel.window_->menuBar()->setEnabled(false);
+        emit panel.runningChanged(true);
         panel.showLog(true);
         panel.sincePaint_.invalidate(); // the first update shows at once
     }
@@ -77,17 +75,15 @@ struct RunningPass {
         panel.paint(true);
         panel.gb5_->hide();
         panel.running_ = false;
-        panel.window_->setVerifyRunning(false);
-        panel.window_->centralWidget()->setEnabled(true);
-        panel.window_->menuBar()->setEnabled(true);
+        emit panel.runningChanged(false);
     }
     RunningPass(const RunningPass&) = delete;
     RunningPass& operator=(const RunningPass&) = delete;
     VerifyPanel& panel;
 };
 
-VerifyPanel::VerifyPanel(MainWindow* window, Prompter& prompter)
-    : QFrame(window), window_(window), prompter_(prompter) {
+VerifyPanel::VerifyPanel(const FeatureContext& ctx, ListViews& views)
+    : QFrame(ctx.window), ctx_(ctx), views_(views) {
     setObjectName(QStringLiteral("panverify"));
 
     pages_ = new QStackedWidget(this);
@@ -189,18 +185,20 @@ VerifyPanel::VerifyPanel(MainWindow* window, Prompter& prompter)
     connect(saveLog_, &QPushButton::clicked, this, &VerifyPanel::BtnSaveLog2Click);
     connect(cancel_, &QPushButton::clicked, this, &VerifyPanel::BtnCancelVerClick);
     // Escape and the window's close button do nothing while the pass runs.
-    window_->panelHost()->installEventFilter(this);
-    connect(window_->panelHost(), &QDialog::finished, this, &VerifyPanel::hostClosed);
+    ctx_.host.installEventFilter(this);
+    connect(&ctx_.host, &QDialog::finished, this, &VerifyPanel::hostClosed);
+    connect(ctx_.actions.action(QStringLiteral("menu1_6")), &QAction::triggered, this,
+            &VerifyPanel::menu1_6Click);
 
-    window_->contextMenus()->add(Popup::Satellite, 600, QStringLiteral("mnuDelDupChan"),
-                                 QStringLiteral("Delete duplicate chanells from this satellite"),
-                                 [this] { mnuDelDupChanClick(); });
+    ctx_.menus.add(Popup::Satellite, 600, QStringLiteral("mnuDelDupChan"),
+                   QStringLiteral("Delete duplicate chanells from this satellite"),
+                   [this] { mnuDelDupChanClick(); });
     setEnabled(false);
     hide();
 }
 
 QString VerifyPanel::text(const char* label) const {
-    return window_->catalogue().text(qs(label));
+    return ctx_.catalogue.text(qs(label));
 }
 
 VerifyOptions VerifyPanel::options() const {
@@ -227,18 +225,17 @@ void VerifyPanel::clearLog() {
 
 void VerifyPanel::showPanel() {
     open_ = true;
-    window_->panelHost()->showInCommon(this);
+    ctx_.host.showInCommon(this);
 }
 
 void VerifyPanel::menu1_6Click() {
     if (running_) return;
-    if (!window_->document().loaded) {
-        prompter_.warning(window_, QStringLiteral("Warning"), text("opd1_5"));
+    if (!ctx_.doc.loaded) {
+        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), text("opd1_5"));
         return;
     }
     singleSat_ = false;
-    if (auto* a = window_->findChild<QAction*>(QStringLiteral("menu1_6")))
-        window_->panelHost()->setWindowTitle(a->text());
+    ctx_.host.setWindowTitle(ctx_.actions.action(QStringLiteral("menu1_6"))->text());
     gb5_->hide();
     showOptions();
     ok_->setEnabled(true);
@@ -252,20 +249,20 @@ void VerifyPanel::menu1_6Click() {
 
 void VerifyPanel::mnuDelDupChanClick() {
     if (running_) return;
-    const Document& doc = window_->document();
+    const Document& doc = ctx_.doc;
     if (!doc.loaded) {
-        prompter_.warning(window_, QStringLiteral("Warning"), text("opd1_5"));
+        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), text("opd1_5"));
         return;
     }
     const int choice = doc.view.satChoice;
     if (!Database::isSatSlot(choice - 1)) {
-        prompter_.information(window_, QStringLiteral("Information"), text("opd1_6"));
+        ctx_.prompter.information(ctx_.window, QStringLiteral("Information"), text("opd1_6"));
         return;
     }
     singleSat_ = true;
     satChoice_ = choice;
     ok_->setText(QStringLiteral("Start..."));
-    window_->panelHost()->setWindowTitle(
+    ctx_.host.setWindowTitle(
         QStringLiteral("Remove duplicate channel from ") +
         QString::fromStdString(text::cp1252ToUtf8(doc.db().satellite(choice - 1).name())));
     clearLog();
@@ -279,7 +276,7 @@ void VerifyPanel::mnuDelDupChanClick() {
 VerifyHooks VerifyPanel::hooks() {
     VerifyHooks h;
     h.pass.finding = [this](const Finding& f) {
-        const QString line = window_->catalogue().render(f.message);
+        const QString line = ctx_.catalogue.render(f.message);
         log_ << line;
         pending_ << line;
         paint(false);
@@ -290,7 +287,7 @@ VerifyHooks VerifyPanel::hooks() {
         progressMax_ = total;
     };
     h.status = [this](const Message& m) {
-        status_ = window_->catalogue().render(m);
+        status_ = ctx_.catalogue.render(m);
         paint(false);
     };
     return h;
@@ -319,16 +316,15 @@ void VerifyPanel::BtnValidVerClick() {
     clearLog();
     status_.clear();
     progressValue_ = progressMax_ = 0;
-    Document& doc = window_->document();
     if (singleSat_) {
         const int choice = satChoice_;
-        window_->runner().run(QStringLiteral("Remove duplicate channels"), [&](EditScope&) {
+        ctx_.runner.run(QStringLiteral("Remove duplicate channels"), [&](Document& doc) {
             RunningPass running(*this);
             return deleteDuplicateChannels(doc, choice, hooks());
         });
     } else {
         const VerifyOptions o = options();
-        window_->runner().run(QStringLiteral("Optimize and Verify"), [&](EditScope&) {
+        ctx_.runner.run(ctx_.caption("menu1_6"), [&](Document& doc) {
             RunningPass running(*this);
             return optimizeAndVerify(doc, o, hooks());
         });
@@ -336,7 +332,7 @@ void VerifyPanel::BtnValidVerClick() {
     saveLog_->setEnabled(true);
     // Whatever happened: the global list of all satellites, the satellite picker refilled.
     gb5_->hide();
-    if (doc.loaded) window_->listViews()->afterLoad();
+    if (ctx_.doc.loaded) views_.afterLoad();
 }
 
 void VerifyPanel::BtnPreviewVerClick() {
@@ -347,7 +343,7 @@ void VerifyPanel::BtnPreviewVerClick() {
         showOptions();
         return;
     }
-    const Document& doc = window_->document();
+    const Document& doc = ctx_.doc;
     if (!doc.loaded) return;
     clearLog();
     status_.clear();
@@ -360,8 +356,8 @@ void VerifyPanel::BtnPreviewVerClick() {
         RunningPass running(*this);
         previewOptimizeAndVerify(doc, o, hooks());
     } catch (const std::exception& e) {
-        prompter_.error(this, QStringLiteral("Error"),
-                        QStringLiteral("The preview stopped on an unexpected error:\n%1")
+        ctx_.prompter.error(this, QStringLiteral("Error"),
+                            QStringLiteral("The preview stopped on an unexpected error:\n%1")
                             .arg(QString::fromUtf8(e.what())));
     }
     ok_->setEnabled(true);
@@ -373,7 +369,7 @@ void VerifyPanel::BtnPreviewVerClick() {
 
 void VerifyPanel::BtnCancelVerClick() {
     if (running_) return;
-    window_->panelHost()->closeInCommon(this);
+    ctx_.host.closeInCommon(this);
     hostClosed();
 }
 
@@ -395,12 +391,12 @@ void VerifyPanel::BtnHelpClick() {
     for (QLabel* label : help_)
         message += label->text() + QStringLiteral("\r\n");
     message += QStringLiteral("\r\n");
-    prompter_.information(this, QStringLiteral("Information"), message);
+    ctx_.prompter.information(this, QStringLiteral("Information"), message);
 }
 
 void VerifyPanel::BtnSaveLog2Click() {
-    const QString path = prompter_.saveFile(
-        this, qs(kApplicationTitle) + QStringLiteral(" - Save log file"), window_->folders().home,
+    const QString path = ctx_.prompter.saveFile(
+        this, qs(kApplicationTitle) + QStringLiteral(" - Save log file"), ctx_.folders.home,
         QStringLiteral("LOG file (*.log)"), QStringLiteral("log"));
     if (path.isEmpty()) return;
     QByteArray bytes;
@@ -408,12 +404,12 @@ void VerifyPanel::BtnSaveLog2Click() {
         bytes += line.toUtf8() + '\n';
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        prompter_.error(this, QStringLiteral("Error"),
-                        path + QStringLiteral("\n") + file.errorString());
+        ctx_.prompter.error(this, QStringLiteral("Error"),
+                            path + QStringLiteral("\n") + file.errorString());
 }
 
 bool VerifyPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (running_ && watched == window_->panelHost()) {
+    if (running_ && watched == &ctx_.host) {
         if (event->type() == QEvent::Close) {
             event->ignore();
             return true;

@@ -19,15 +19,16 @@ class QStackedWidget;
 
 namespace teshhd::gui {
 
-class MainWindow;
-class Prompter;
+class ListViews;
+struct FeatureContext;
 
 class VerifyPanel : public QFrame {
     Q_OBJECT
   public:
-    // Builds the panel (hidden, in the main window) and puts "Delete duplicate chanells from
-    // this satellite" on the satellite context menu.
-    VerifyPanel(MainWindow* window, Prompter& prompter);
+    // Builds the panel (hidden, in the main window), answers Tools > menu1_6 and puts "Delete
+    // duplicate chanells from this satellite" on the satellite context menu. After a pass the
+    // lists of `views` show the global list.
+    VerifyPanel(const FeatureContext& ctx, ListViews& views);
 
     // Tools > "Optimize and Verify": the panel with its options.
     void menu1_6Click();
@@ -49,6 +50,10 @@ class VerifyPanel : public QFrame {
     // The log lines, as Save Log writes them.
     const QStringList& logLines() const { return log_; }
 
+  signals:
+    // The pass starts or ends: the main window is blocked meanwhile and refuses to close.
+    void runningChanged(bool running);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -63,8 +68,8 @@ class VerifyPanel : public QFrame {
     void paint(bool now);
     QString text(const char* label) const;
 
-    MainWindow* window_;
-    Prompter& prompter_;
+    const FeatureContext& ctx_;
+    ListViews& views_;
     bool singleSat_ = false;
     int satChoice_ = 0;
     bool running_ = false;

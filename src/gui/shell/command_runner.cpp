@@ -6,94 +6,186 @@
 
 namespace teshhd::gui {
 
+namespace {
+
+// The kind of box a refusal gets, by its title: "Information", an error ("Error file",
+// "File Error", "Unknown error"), or a warning.
+BoxKind boxFor(const QString& title) {
+    if (title == QLatin1String("Information")) return BoxKind::Information;
+    if (title.contains(QLatin1String("error"), Qt::CaseInsensitive)) return BoxKind::Error;
+    return BoxKind::Warning;
+}
+
+template <typename F> QString failureOf(F&& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+    return {};
+}
+
+} // namespace
+
 CommandRunner::CommandRunner(Document& doc, Prompter& prompter, QWidget* window,
-                             const i18n::Catalogue& catalogue)
-    : doc_(doc), prompter_(prompter), window_(window), catalogue_(catalogue) {}
+                             const i18n::Catalogue& catalogue, QObject* parent)
+    : QObject(parent), doc_(doc), prompter_(prompter), window_(window), catalogue_(catalogue) {
+    doc_.setListener([this](DocumentChange change) { heard(change); });
+}
+
+CommandRunner::~CommandRunner() {
+    doc_.setListener({});
+}
 
 void CommandRunner::showRefusal(const Refusal& r) {
-    prompter_.warning(window_, catalogue_.render(r.title), catalogue_.render(r.message));
+    const QString title = catalogue_.render(r.title);
+    prompter_.message(window_, boxFor(title), title, catalogue_.render(r.message));
 }
 
 void CommandRunner::showNote(const Message& m) {
     prompter_.information(window_, QStringLiteral("Information"), catalogue_.render(m));
 }
 
-void CommandRunner::refresh(Refresh r) {
-    if (refresher_ && r != Refresh::None) {
-        try {
-            refresher_(r);
-        } catch (const std::exception& e) {
-            prompter_.error(window_, QStringLiteral("Error"),
-                            QStringLiteral("The lists could not be shown again:\n%1")
-                                .arg(QString::fromUtf8(e.what())));
-        }
+void CommandRunner::heard(DocumentChange change) {
+    // During a command the holders hear of it once the command is over: a change inside a
+    // command must not close or refill panels while the command still runs.
+    if (running_ > 0) {
+        pending_.push_back(change);
+        return;
     }
+    emit documentChanged(change, nullptr);
+}
+
+void CommandRunner::announce() {
+    std::vector<DocumentChange> changes;
+    changes.swap(pending_);
+    QObject* origin = origin_;
+    for (DocumentChange c : changes)
+        emit documentChanged(c, origin);
+}
+
+void CommandRunner::showViews(Refresh r) {
+    if (refresher_ && r != Refresh::None) {
+        const QString failure = failureOf([&] { refresher_(r); });
+        if (!failure.isNull())
+            prompter_.error(window_, QStringLiteral("Error"),
+                            QStringLiteral("The lists could not be shown again:\n%1").arg(failure));
+    }
+    if (r != Refresh::None) emit refreshed(r);
     if (afterRun_) afterRun_();
 }
 
-bool CommandRunner::run(const QString& name, const Command& command, const Message& notLoaded) {
-    if (busy_ && busy_()) return false;
-    if (!doc_.loaded) {
-        if (!notLoaded.empty())
-            prompter_.warning(window_, QStringLiteral("Warning"), catalogue_.render(notLoaded));
-        return false;
+void CommandRunner::refresh(Refresh r) {
+    if (running_ > 0) {
+        extra_ |= r;
+        return;
     }
+    showViews(r);
+}
+
+void CommandRunner::reportError(const QString& what, const QString& failure, bool undoable) {
+    QString text = QStringLiteral("\"%1\" stopped on an unexpected error:\n%2").arg(what, failure);
+    if (undoable) text += QStringLiteral("\n\nWhat it changed before the error can be undone.");
+    prompter_.error(window_, QStringLiteral("Error"), text);
+}
+
+bool CommandRunner::execute(const QString& what, const Command& command, const Options& options) {
+    if (running_ == 0) {
+        origin_ = options.origin;
+        extra_ = Refresh::None;
+    }
+    ++running_;
     Outcome outcome;
-    QString failure;
-    try {
-        EditScope scope(doc_, name.toStdString());
-        outcome = command(scope);
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = QStringLiteral("unknown error");
+    const QString failure = failureOf([&] { outcome = command(doc_); });
+    --running_;
+    if (running_ > 0) {
+        // A command inside a command: the outer one reports and refreshes.
+        extra_ |= outcome.refresh;
+        if (!failure.isNull()) reportError(what, failure, true);
+        else if (outcome.refusal) showRefusal(*outcome.refusal);
+        return failure.isNull() && !outcome.refusal;
     }
+    Refresh refresh = outcome.refresh | extra_;
+    ++running_; // what the holders do on hearing of the change joins this refresh
+    announce();
+    --running_;
+    refresh |= extra_;
+    extra_ = Refresh::None;
+    origin_ = nullptr;
     if (!failure.isNull()) {
-        prompter_.error(window_, QStringLiteral("Error"),
-                        QStringLiteral("\"%1\" stopped on an unexpected error:\n%2\n\n"
-                                       "What it changed before the error can be undone.")
-                            .arg(name, failure));
-        refresh(Refresh::All);
+        reportError(what, failure, true);
+        showViews(Refresh::All);
         return false;
     }
     if (outcome.refusal) {
         showRefusal(*outcome.refusal);
-        refresh(outcome.refresh);
+        showViews(refresh);
         return false;
     }
     for (const Message& note : outcome.notes)
         showNote(note);
-    refresh(outcome.refresh);
+    showViews(refresh);
     return true;
 }
 
-bool CommandRunner::runReading(const QString& name, const std::function<void()>& work) {
+bool CommandRunner::run(const QString& what, const Command& command, const Options& options) {
     if (busy_ && busy_()) return false;
-    QString failure;
-    try {
-        work();
-        return true;
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = QStringLiteral("unknown error");
+    if (!doc_.loaded) {
+        if (!options.notLoaded.empty())
+            prompter_.warning(window_, QStringLiteral("Warning"),
+                              catalogue_.render(options.notLoaded));
+        return false;
     }
-    prompter_.error(
-        window_, QStringLiteral("Error"),
-        QStringLiteral("\"%1\" stopped on an unexpected error:\n%2").arg(name, failure));
+    return execute(what, command, options);
+}
+
+bool CommandRunner::runFile(const QString& what, const Command& command) {
+    if (busy_ && busy_()) return false;
+    return execute(what, command, {});
+}
+
+bool CommandRunner::fixUp(const QString& what, const std::function<void(Document&)>& fix) {
+    if (!doc_.loaded) return false;
+    const QString failure = failureOf([&] { fix(doc_); });
+    if (failure.isNull()) return true;
+    reportError(what, failure, false);
+    return false;
+}
+
+bool CommandRunner::runReading(const QString& what, const std::function<void()>& work) {
+    if (busy_ && busy_()) return false;
+    const QString failure = failureOf(work);
+    if (failure.isNull()) return true;
+    reportError(what, failure, false);
     return false;
 }
 
 bool CommandRunner::undo() {
-    if ((busy_ && busy_()) || !doc_.undo()) return false;
-    refresh(Refresh::All);
-    return true;
+    if (busy_ && busy_()) return false;
+    bool done = false;
+    const QString failure = failureOf([&] { done = doc_.undo(); });
+    if (!failure.isNull()) reportError(QStringLiteral("Undo"), failure, false);
+    if (!done && failure.isNull()) return false;
+    showViews(Refresh::All);
+    return done;
 }
 
 bool CommandRunner::redo() {
-    if ((busy_ && busy_()) || !doc_.redo()) return false;
-    refresh(Refresh::All);
-    return true;
+    if (busy_ && busy_()) return false;
+    bool done = false;
+    const QString failure = failureOf([&] { done = doc_.redo(); });
+    if (!failure.isNull()) reportError(QStringLiteral("Redo"), failure, false);
+    if (!done && failure.isNull()) return false;
+    showViews(Refresh::All);
+    return done;
+}
+
+void CommandRunner::unexpected(const QString& failure) {
+    prompter_.error(window_, QStringLiteral("Error"),
+                    QStringLiteral("An unexpected error stopped the last action:\n%1").arg(failure));
+    if (running_ == 0 && doc_.loaded) showViews(Refresh::All);
 }
 
 } // namespace teshhd::gui

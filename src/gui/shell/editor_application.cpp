@@ -5,6 +5,19 @@
 
 namespace teshhd::gui {
 
+namespace {
+
+EditorApplication::Handler& handler() {
+    static EditorApplication::Handler h;
+    return h;
+}
+
+} // namespace
+
+void EditorApplication::setUnexpectedHandler(Handler h) {
+    handler() = std::move(h);
+}
+
 bool EditorApplication::notify(QObject* receiver, QEvent* event) {
     QString failure;
     try {
@@ -13,6 +26,14 @@ bool EditorApplication::notify(QObject* receiver, QEvent* event) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {
         failure = QStringLiteral("unknown error");
+    }
+    try {
+        if (handler()) {
+            handler()(failure);
+            return false;
+        }
+    } catch (...) {
+        // The handler failed too: the plain box below still tells the user.
     }
     QMessageBox::critical(
         activeWindow(), QStringLiteral("Error"),

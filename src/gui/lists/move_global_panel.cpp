@@ -1,4 +1,4 @@
-#include "panels/move_global_panel.h"
+#include "lists/move_global_panel.h"
 
 #include "widgets/panel_button.h"
 

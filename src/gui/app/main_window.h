@@ -1,9 +1,12 @@
-// The main window: menus, start banner, main panel, date line and the file commands.
+// The main window and the composition root of the window: the menus (registered by name),
+// the start banner, the main panel and date line, the file commands, and every feature built
+// with the context it works through.
 #pragma once
 
 #include "document/document.h"
 #include "document/outcome.h"
 #include "i18n/catalogue.h"
+#include "shell/action_registry.h"
 #include "shell/app_settings.h"
 #include "shell/program_folders.h"
 
@@ -23,17 +26,28 @@ namespace teshhd::gui {
 
 class AboutBox;
 class ChannelCommands;
+class ChannelEditor;
+class ChannelOrder;
 class CommandRunner;
 class CompareCommands;
 class ContextMenus;
 class ExtrasPanel;
+class FavouritePage;
+class ImportWizard;
 class ListViews;
 class MainPanel;
 class NewFilePanel;
 class PanelHost;
 class Prompter;
+class SatelliteCommands;
+class SatelliteEditor;
+class SourceViews;
+class TransponderCommands;
+class TransponderEditor;
 class U2CPanel;
+class UpdateWizard;
 class VerifyPanel;
+struct FeatureContext;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -42,7 +56,7 @@ class MainWindow : public QMainWindow {
     MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // The file commands (menu entries File > Open, Save, New).
+    // The file commands (menu entries File > Open, Save, New), each through the runner.
     void BtnOpenClick();
     bool openFile(const QString& path); // the load without the dialog
     // "Save as ZCL File"; true when the file was written.
@@ -51,7 +65,6 @@ class MainWindow : public QMainWindow {
     // caller may go on (saved or discarded).
     bool confirmDiscard();
     void BtnOpenInternal();
-    void menu1_6Click();
     // Tools > Language: choose a language file, apply it and remember it.
     void mnuLangClick();
     // Tools > Skin: 1, 2 or 3; any other tag changes nothing.
@@ -64,40 +77,33 @@ class MainWindow : public QMainWindow {
     // The derived-caption step.
     void ShowAdditif();
 
+    // The pieces the window is built from, for tests and the program's start.
     Document& document() { return doc_; }
-    // The current text of a message label (opd1_17, ...) and the caption of a command.
-    QString text(const char* label) const;
-    QString actionText(const char* name) const;
-    // Runs the commands that change the document.
     CommandRunner& runner() { return *runner_; }
     Prompter& prompter() const { return prompter_; }
-    // The channel and favourite commands with their views, editor and panels.
-    ChannelCommands* channelCommands() const { return channelCommands_; }
-    // The satellite, transponder and channel context menus and their menu-bar copies.
-    ContextMenus* contextMenus() const { return contextMenus_; }
     const i18n::Catalogue& catalogue() const { return catalogue_; }
     const AppSettings& settings() const { return settings_; }
-    const ProgramFolders& folders() const { return folders_; }
+    ActionRegistry& actions() { return actions_; }
     int skin() const { return skin_; }
     PanelHost* panelHost() const { return host_; }
+    ContextMenus* contextMenus() const { return contextMenus_; }
+    MainPanel* mainPanel() const { return mainPanel_; }
+    ListViews* listViews() const { return listViews_; }
+    SourceViews* sources() const { return sources_; }
+    FavouritePage* favourites() const { return favourites_; }
+    ChannelCommands* channelCommands() const { return channelCommands_; }
+    ChannelEditor* channelEditor() const { return channelEditor_; }
     NewFilePanel* newFilePanel() const { return newPanel_; }
     U2CPanel* u2cPanel() const { return u2cPanel_; }
     ExtrasPanel* extrasPanel() const { return extrasPanel_; }
     VerifyPanel* verifyPanel() const { return verifyPanel_; }
-    MainPanel* mainPanel() const { return mainPanel_; }
-    ListViews* listViews() const { return listViews_; }
     QLabel* dateLine() const { return lbFX_; }
 
-    // Set while the optimise-and-verify pass runs: the window then refuses to close.
-    void setVerifyRunning(bool running) { verifyRunning_ = running; }
-    bool verifyRunning() const { return verifyRunning_; }
+    // While the optimise-and-verify pass runs the window refuses commands and closing.
+    bool verifyRunning() const;
 
     bool writeSettings();
     void refreshDateLine();
-
-  signals:
-    // The views named were shown again (after a command, an undo, a load or a save).
-    void viewsRefreshed(teshhd::Refresh r);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -106,13 +112,14 @@ class MainWindow : public QMainWindow {
   private:
     void buildMenus();
     void buildCentre();
+    void buildFeatures();
     QAction* addCommand(QMenu* menu, const char* name, const char* caption, QKeySequence key = {});
+    QMenu* addMenu(const char* name, const char* title);
     void readSettingsAtStart();
     void formShow();
     void applyLanguage(const i18n::LanguageFile& file);
     std::optional<QString> sourceText(const QString& name) const;
     void restoreMenuState();
-    void showRefusal(const Refusal& r);
     void refreshViews(Refresh r);
     void bringUp();
     void refreshTitle();
@@ -121,19 +128,22 @@ class MainWindow : public QMainWindow {
     void remember(const QString& path);
     void setSkin(int skin);
     void newFileChosen(int option);
+    void verifyRunningChanged(bool running);
+    QString text(const char* label) const;
 
     ProgramFolders folders_;
     Prompter& prompter_;
     SettingsFile settingsFile_;
     AppSettings settings_;
     Document doc_;
-    std::unique_ptr<CommandRunner> runner_;
     i18n::Catalogue catalogue_;
+    ActionRegistry actions_;
+    std::unique_ptr<CommandRunner> runner_;
+    std::unique_ptr<FeatureContext> ctx_;
     // Captions last given by language files, for derived captions whose source control
     // does not exist in this window.
     QHash<QString, QString> fileCaptions_;
     int skin_ = 1;
-    bool verifyRunning_ = false;
     bool shown_ = false;
 
     QLabel* fx1_ = nullptr;
@@ -142,22 +152,33 @@ class MainWindow : public QMainWindow {
     MainPanel* mainPanel_ = nullptr;
     PanelHost* host_ = nullptr;
     NewFilePanel* newPanel_ = nullptr;
-    U2CPanel* u2cPanel_ = nullptr;
-    ExtrasPanel* extrasPanel_ = nullptr;
-    VerifyPanel* verifyPanel_ = nullptr;
-    ListViews* listViews_ = nullptr;
     AboutBox* about_ = nullptr;
     QList<QMenu*> dataMenus_;             // shown only while a container is loaded
     std::array<QMenu*, 3> copiedMenus_{}; // Satellite, Transponder, Channel
     ContextMenus* contextMenus_ = nullptr;
-    CompareCommands* compare_ = nullptr;
-    ChannelCommands* channelCommands_ = nullptr;
     QActionGroup* skinGroup_ = nullptr;
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
     QMenu* recentMenu_ = nullptr;
-    QActionGroup* sortGroup_ = nullptr;
     QTimer clock_;
+
+    // The features.
+    ListViews* listViews_ = nullptr;
+    SourceViews* sources_ = nullptr;
+    FavouritePage* favourites_ = nullptr;
+    ChannelCommands* channelCommands_ = nullptr;
+    ChannelOrder* channelOrder_ = nullptr;
+    SatelliteCommands* satelliteCommands_ = nullptr;
+    TransponderCommands* transponderCommands_ = nullptr;
+    SatelliteEditor* satelliteEditor_ = nullptr;
+    TransponderEditor* transponderEditor_ = nullptr;
+    ChannelEditor* channelEditor_ = nullptr;
+    U2CPanel* u2cPanel_ = nullptr;
+    ExtrasPanel* extrasPanel_ = nullptr;
+    CompareCommands* compare_ = nullptr;
+    VerifyPanel* verifyPanel_ = nullptr;
+    UpdateWizard* updateWizard_ = nullptr;
+    ImportWizard* importWizard_ = nullptr;
 };
 
 } // namespace teshhd::gui

@@ -1,13 +1,19 @@
-#include "shell/main_window.h"
+#include "app/main_window.h"
 
 #include "builder/language_builder_window.h"
 #include "document/file_commands.h"
+#include "editors/channel_editor.h"
 #include "editors/satellite_editor.h"
 #include "editors/transponder_editor.h"
 #include "lists/channel_commands.h"
+#include "lists/channel_list_model.h"
 #include "lists/channel_order.h"
+#include "lists/favourite_views.h"
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
+#include "lists/satellite_commands.h"
+#include "lists/selection.h"
+#include "lists/transponder_commands.h"
 #include "menus/context_menus.h"
 #include "panels/compare_commands.h"
 #include "panels/extras_panel.h"
@@ -20,6 +26,8 @@
 #include "shell/command_runner.h"
 #include "shell/control_texts.h"
 #include "shell/derived_captions.h"
+#include "shell/editor_application.h"
+#include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
 #include "shell/skins.h"
@@ -100,33 +108,20 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     buildMenus();
     buildCentre();
     host_ = new PanelHost(this);
-    newPanel_ = new NewFilePanel(this);
-    connect(newPanel_, &NewFilePanel::accepted, this, &MainWindow::newFileChosen);
-    connect(newPanel_, &NewFilePanel::abandoned, this, [this] { host_->closeInCommon(newPanel_); });
-    about_ = new AboutBox(this);
-    listViews_ = new ListViews(doc_, mainPanel_, this, prompter_, host_,
-                               [this](const char* label) { return text(label); });
-    contextMenus_ = new ContextMenus(this, copiedMenus_);
-    contextMenus_->attach(Popup::Satellite, listViews_->satelliteList());
-    contextMenus_->attach(Popup::Transponder, listViews_->transponderList());
-    contextMenus_->attach(Popup::Channel, listViews_->list());
     runner_ = std::make_unique<CommandRunner>(doc_, prompter_, this, catalogue_);
-    runner_->setBusy([this] { return verifyRunning_; });
+    contextMenus_ = new ContextMenus(this, copiedMenus_, actions_);
+    ctx_.reset(new FeatureContext{doc_, *runner_, prompter_, catalogue_, actions_, *contextMenus_,
+                                  *host_, this, settings_, folders_});
+    buildFeatures();
+    runner_->setBusy([this] { return verifyRunning(); });
     runner_->setRefresher([this](Refresh r) { refreshViews(r); });
     runner_->setAfterRun([this] {
         refreshTitle();
         refreshUndoMenu();
     });
-    new SatelliteEditor(this, prompter_);
-    new TransponderEditor(this, prompter_);
-    u2cPanel_ = new U2CPanel(*this, prompter_);
-    extrasPanel_ = new ExtrasPanel(*this, prompter_);
-    compare_ = new CompareCommands(this, prompter_);
-    channelCommands_ = new ChannelCommands(*this);
-    (new ChannelOrder(this, prompter_))->setSources(channelCommands_->sources());
-    verifyPanel_ = new VerifyPanel(this, prompter_);
-    new UpdateWizard(*this, prompter_);
-    new ImportWizard(*this, prompter_);
+    // The last net for what escapes a slot: the message through the prompter, the views again.
+    EditorApplication::setUnexpectedHandler(
+        [this](const QString& failure) { runner_->unexpected(failure); });
 
     restoreMenuState();
     refreshDateLine();
@@ -140,15 +135,47 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     if (settings_.geometry.isEmpty() || !restoreGeometry(settings_.geometry)) resize(1200, 780);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    EditorApplication::setUnexpectedHandler({});
+}
+
+// The features, each given the context and the peers it works with; none of them knows the
+// main window.
+void MainWindow::buildFeatures() {
+    const FeatureContext& ctx = *ctx_;
+    newPanel_ = new NewFilePanel(this);
+    connect(newPanel_, &NewFilePanel::accepted, this, &MainWindow::newFileChosen);
+    connect(newPanel_, &NewFilePanel::abandoned, this, [this] { host_->closeInCommon(newPanel_); });
+    about_ = new AboutBox(this);
+
+    listViews_ = new ListViews(ctx, mainPanel_);
+    contextMenus_->attach(Popup::Satellite, listViews_->satelliteList());
+    contextMenus_->attach(Popup::Transponder, listViews_->transponderList());
+    contextMenus_->attach(Popup::Channel, listViews_->list());
+    sources_ = new SourceViews(listViews_->list(), ChannelListModel::ChannelRole,
+                               ChannelListModel::ShowsChannelRole,
+                               ChannelListModel::columnOf(ColName), this);
+    favourites_ = new FavouritePage(ctx, *mainPanel_, *sources_, this);
+    channelCommands_ = new ChannelCommands(ctx, *listViews_, *sources_, *favourites_, this);
+    channelOrder_ = new ChannelOrder(ctx, *listViews_, *mainPanel_, *sources_, this);
+    satelliteCommands_ = new SatelliteCommands(ctx, *listViews_, this);
+    transponderCommands_ = new TransponderCommands(ctx, *listViews_, this);
+
+    satelliteEditor_ = new SatelliteEditor(ctx, *listViews_, *mainPanel_, this);
+    transponderEditor_ = new TransponderEditor(ctx, *listViews_, *mainPanel_, this);
+    channelEditor_ = new ChannelEditor(ctx, *sources_, mainPanel_->listArea(), this);
+
+    u2cPanel_ = new U2CPanel(ctx);
+    extrasPanel_ = new ExtrasPanel(ctx, *sources_);
+    compare_ = new CompareCommands(ctx, *listViews_, *mainPanel_, this);
+    verifyPanel_ = new VerifyPanel(ctx, *listViews_);
+    connect(verifyPanel_, &VerifyPanel::runningChanged, this, &MainWindow::verifyRunningChanged);
+    updateWizard_ = new UpdateWizard(ctx, *listViews_);
+    importWizard_ = new ImportWizard(ctx, *listViews_);
+}
 
 QString MainWindow::text(const char* label) const {
     return catalogue_.text(qs(label));
-}
-
-QString MainWindow::actionText(const char* name) const {
-    const QAction* a = findChild<QAction*>(QString::fromLatin1(name));
-    return a ? a->text() : QString();
 }
 
 QAction* MainWindow::addCommand(QMenu* menu, const char* name, const char* caption,
@@ -156,18 +183,19 @@ QAction* MainWindow::addCommand(QMenu* menu, const char* name, const char* capti
     QAction* a = menu->addAction(qs(caption));
     a->setObjectName(qs(name));
     if (!key.isEmpty()) a->setShortcut(key);
+    actions_.add(a);
     return a;
 }
 
-void MainWindow::buildMenus() {
-    QMenuBar* bar = menuBar();
-    auto menu = [&](const char* name, const char* title) {
-        QMenu* m = bar->addMenu(qs(title));
-        m->setObjectName(qs(name));
-        return m;
-    };
+QMenu* MainWindow::addMenu(const char* name, const char* title) {
+    QMenu* m = menuBar()->addMenu(qs(title));
+    m->setObjectName(qs(name));
+    actions_.add(m);
+    return m;
+}
 
-    QMenu* files = menu("menu00", "Files");
+void MainWindow::buildMenus() {
+    QMenu* files = addMenu("menu00", "Files");
     connect(addCommand(files, "menu1_1", "Open ZCL File", Qt::Key_F2), &QAction::triggered, this,
             &MainWindow::BtnOpenClick);
     connect(addCommand(files, "menu1_0", "New empty file", Qt::Key_F3), &QAction::triggered, this,
@@ -177,17 +205,19 @@ void MainWindow::buildMenus() {
     files->addSeparator();
     connect(addCommand(files, "menu1_2", "Save as ZCL File", Qt::Key_F10), &QAction::triggered,
             this, &MainWindow::BtnSaveAsHDClick);
-    connect(addCommand(files, "menu1_2_bis", "Save as U2C File"), &QAction::triggered, this,
-            [this] { u2cPanel_->menu1_2_bisClick(); });
-    // The update and import wizards connect menu1_3 and menu1_4 themselves.
+    // The features answer the commands they own (U2C, update, import, compare).
+    addCommand(files, "menu1_2_bis", "Save as U2C File");
     files->addSeparator();
     addCommand(files, "menu1_3", "Update data from internet", Qt::Key_F4);
     addCommand(files, "menu1_4", "Import data from file", Qt::Key_F5);
     files->addSeparator();
+    addCommand(files, "menuCompareFile", "Compare with file...");
+    addCommand(files, "menuCompareOpened", "Changes since opening");
+    files->addSeparator();
     connect(addCommand(files, "menu1_5", "Exit", Qt::Key_F12), &QAction::triggered, this,
             &QWidget::close);
 
-    QMenu* edit = menu("menuEdit", "Edit");
+    QMenu* edit = addMenu("menuEdit", "Edit");
     undo_ = addCommand(edit, "mnuUndo", "Undo", QKeySequence::Undo);
     redo_ = addCommand(edit, "mnuRedo", "Redo");
     redo_->setShortcuts(
@@ -195,25 +225,25 @@ void MainWindow::buildMenus() {
     connect(undo_, &QAction::triggered, this, [this] { runner_->undo(); });
     connect(redo_, &QAction::triggered, this, [this] { runner_->redo(); });
 
-    QMenu* display = menu("menu06", "Display");
-    sortGroup_ = new QActionGroup(this);
-    sortGroup_->setObjectName(QStringLiteral("usortGroup"));
+    QMenu* display = addMenu("menu06", "Display");
+    auto* sortGroup = new QActionGroup(this);
+    sortGroup->setObjectName(QStringLiteral("usortGroup"));
+    actions_.add(sortGroup);
     for (const SortEntry& s : kSortEntries) {
         QAction* a = addCommand(display, s.name, s.caption);
         a->setCheckable(true);
         a->setProperty("tag", s.tag);
-        sortGroup_->addAction(a);
+        sortGroup->addAction(a);
     }
     display->addSeparator();
     addCommand(display, "mnuHexDec", "Display in Decimal value")->setCheckable(true);
 
-    dataMenus_ = {display, menu("menu07", "Favoris")};
-    copiedMenus_ = {menu("menu03", "Satellite"), menu("menu04", "Transponder"),
-                    menu("menu05", "Channel")};
+    dataMenus_ = {display, addMenu("menu07", "Favoris")};
+    copiedMenus_ = {addMenu("menu03", "Satellite"), addMenu("menu04", "Transponder"),
+                    addMenu("menu05", "Channel")};
 
-    QMenu* tools = menu("menu01", "Tools");
-    connect(addCommand(tools, "menu1_6", "Optimize and Verify", Qt::Key_F6), &QAction::triggered,
-            this, &MainWindow::menu1_6Click);
+    QMenu* tools = addMenu("menu01", "Tools");
+    addCommand(tools, "menu1_6", "Optimize and Verify", Qt::Key_F6);
     connect(addCommand(tools, "menu1_7", "Language", Qt::Key_F7), &QAction::triggered, this,
             &MainWindow::mnuLangClick);
     connect(addCommand(tools, "menu1_8", "Build another language file."), &QAction::triggered, this,
@@ -227,6 +257,7 @@ void MainWindow::buildMenus() {
         a->setObjectName(QStringLiteral("mnuskin%1").arg(n));
         a->setCheckable(true);
         a->setProperty("tag", n);
+        actions_.add(a);
         skinGroup_->addAction(a);
         connect(a, &QAction::triggered, this,
                 [this, a] { mnuskinClick(a->property("tag").toInt()); });
@@ -388,20 +419,17 @@ void MainWindow::restoreMenuState() {
     contextMenus_->KeepSubMenu(doc_.loaded);
 }
 
-void MainWindow::showRefusal(const Refusal& r) {
-    prompter_.error(this, catalogue_.render(r.title), catalogue_.render(r.message));
+void MainWindow::refreshViews(Refresh r) {
+    listViews_->refresh(r);
 }
 
-void MainWindow::refreshViews(Refresh r) {
-    if (!doc_.loaded) return;
-    if (has(r, Refresh::Satellites)) {
-        listViews_->refillSatellites();
-    } else if (has(r, Refresh::Transponders)) {
-        listViews_->cbsatChange(doc_.view.satChoice);
-    } else if (has(r, Refresh::MainList)) {
-        listViews_->UpdateMainList(modeNumber(doc_.view.displayMode));
-    }
-    emit viewsRefreshed(r);
+bool MainWindow::verifyRunning() const {
+    return verifyPanel_ && verifyPanel_->running();
+}
+
+void MainWindow::verifyRunningChanged(bool running) {
+    centralWidget()->setEnabled(!running);
+    menuBar()->setEnabled(!running);
 }
 
 void MainWindow::refreshTitle() {
@@ -455,22 +483,21 @@ void MainWindow::bringUp() {
     fx1_->hide();
     emptyArea_->hide();
     mainPanel_->show();
-    mainPanel_->setModeButton(100);
-    if (QAction* a = findChild<QAction*>(QStringLiteral("usort0"))) a->setChecked(true);
+    listViews_->markMode(100);
     mainPanel_->satFavPages()->setCurrentWidget(mainPanel_->satellitePage());
     listViews_->afterLoad();
     restoreMenuState();
-    refreshTitle();
-    refreshUndoMenu();
-    compare_->rememberOpened();
-    emit viewsRefreshed(Refresh::All);
+    runner_->refresh(Refresh::Favourites);
 }
 
 bool MainWindow::openFile(const QString& path) {
-    if (std::optional<Refusal> refused = openContainer(doc_, path)) {
-        showRefusal(*refused);
-        return false;
-    }
+    const bool opened = runner_->runFile(actions_.caption(QStringLiteral("menu1_1")),
+                                         [&](Document& doc) {
+                                             Outcome o;
+                                             o.refusal = openContainer(doc, path);
+                                             return o;
+                                         });
+    if (!opened) return false;
     bringUp();
     remember(path);
     return true;
@@ -508,7 +535,14 @@ bool MainWindow::BtnSaveAsHDClick() {
     // The core writes a temporary file and renames it over the target, so the old file
     // stays intact until the new one is complete; the first time a file is replaced, the old
     // one is kept beside it as "<file>.bak".
-    const SaveOutcome outcome = saveContainer(doc_, path, SaveOptions{.keepBackup = true});
+    SaveOutcome outcome;
+    const bool saved =
+        runner_->runFile(actions_.caption(QStringLiteral("menu1_2")), [&](Document& doc) {
+            outcome = saveContainer(doc, path, SaveOptions{.keepBackup = true});
+            // The save ended the bold mark of the channels added since the last save.
+            return Outcome::changed(Refresh::MainList | Refresh::Favourites);
+        });
+    if (!saved) return false;
     switch (outcome.status) {
     case SaveStatus::NoData:
         prompter_.warning(this, QStringLiteral("Warning"), text("opd1_0"));
@@ -521,12 +555,7 @@ bool MainWindow::BtnSaveAsHDClick() {
     }
     prompter_.information(this, QStringLiteral("Information"),
                           path + QLatin1Char(' ') + text("opd1_2"));
-    refreshTitle();
-    refreshUndoMenu();
     remember(path);
-    // The save ended the bold mark of the channels added since the last save.
-    listViews_->UpdateMainList(modeNumber(doc_.view.displayMode));
-    emit viewsRefreshed(Refresh::Favourites);
     return true;
 }
 
@@ -535,23 +564,19 @@ void MainWindow::BtnOpenInternal() {
                                           qs(kNewFileWarning)) != Answer::Yes)
         return;
     if (!confirmDiscard()) return;
-    if (QAction* a = findChild<QAction*>(QStringLiteral("menu1_0")))
-        host_->setWindowTitle(a->text());
+    host_->setWindowTitle(actions_.action(QStringLiteral("menu1_0"))->text());
     host_->showInCommon(newPanel_);
 }
 
 void MainWindow::newFileChosen(int option) {
-    std::optional<Refusal> refused = newFile(doc_, option);
     host_->closeInCommon(newPanel_);
-    if (refused) {
-        showRefusal(*refused);
-        return;
-    }
-    bringUp();
-}
-
-void MainWindow::menu1_6Click() {
-    verifyPanel_->menu1_6Click();
+    const bool made = runner_->runFile(actions_.caption(QStringLiteral("menu1_0")),
+                                       [&](Document& doc) {
+                                           Outcome o;
+                                           o.refusal = newFile(doc, option);
+                                           return o;
+                                       });
+    if (made) bringUp();
 }
 
 void MainWindow::showAbout() {
@@ -562,7 +587,7 @@ void MainWindow::showAbout() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (verifyRunning_) {
+    if (verifyRunning()) {
         event->ignore();
         return;
     }

@@ -1,4 +1,4 @@
-#include "panels/move_channels_panel.h"
+#include "lists/move_channels_panel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "panels/provider_panel.h"
+#include "lists/provider_panel.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

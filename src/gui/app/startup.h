@@ -1,6 +1,7 @@
-// Program start: command line, program folder check, main window, optional file to open.
+// Program start: the command line and its answers that need no window.
 #pragma once
 
+#include <QCommandLineParser>
 #include <optional>
 
 namespace teshhd::gui {
@@ -9,7 +10,8 @@ namespace teshhd::gui {
 // command line asks for neither.
 std::optional<int> answerWithoutWindow(int argc, char** argv);
 
-// Runs the editor inside an existing QApplication; returns the process exit code.
-int runEditor();
+// The editor's command line: --home DIR and an optional file to open.
+void describeCommandLine(QCommandLineParser& parser);
+const QCommandLineOption& homeOption();
 
 } // namespace teshhd::gui
