@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
+
 namespace teshhd::test {
 
 SmallFileSystem::SmallFileSystem(qint64 size) : mountPoint_(dir_.path() + "/small") {
