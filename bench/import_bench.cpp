@@ -44,7 +44,7 @@ ImportRequest everySatellite(bool favourites) {
     ImportRequest r;
     for (int k = 0; k < layout::kMaxSatellites; ++k)
         r.satellites.push_back(k);
-    r.options.cbImportFav = favourites;
+    r.options.copyFavourites = favourites;
     return r;
 }
 

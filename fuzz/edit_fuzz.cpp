@@ -175,19 +175,19 @@ void runImport(State& s, InputReader& in) {
                              request.satellites.end());
     const uint16_t bits = in.u16();
     import::ImportOptions& o = request.options;
-    o.rgimport = import::ImportType(bits % 3);
-    o.cbImportFav = bits & 4;
-    o.cbNewTp = bits & 8;
-    o.cbOnlyFav = bits & 16;
-    o.cbUpperNameBis = bits & 32;
-    o.rgUpperNameBis =
+    o.types = import::ImportType(bits % 3);
+    o.copyFavourites = bits & 4;
+    o.addTransponders = bits & 8;
+    o.onlyFavouriteChannels = bits & 16;
+    o.capitalise = bits & 32;
+    o.capitalScope =
         bits & 64 ? import::CapitalScope::AllChannels : import::CapitalScope::ImportedOrNew;
-    o.cbImportTitleFav = bits & 128;
+    o.favouriteTitles = bits & 128;
     if (bits & 256)
         for (int n = 0; n < kFavouriteLists; ++n) {
             const uint8_t t = in.u8();
-            o.impf[size_t(n)] = t & 0x80;
-            o.cbimp[size_t(n)] = int(t & 0x7F) % 12 - 1; // -1 and 10 stand for out of range
+            o.copyList[size_t(n)] = t & 0x80;
+            o.listTarget[size_t(n)] = int(t & 0x7F) % 12 - 1; // -1 and 10 stand for out of range
         }
     import::importFromFile(s.doc, s.imported, request, {});
     // The wizard ends on the global list, which names the channels that have no name.

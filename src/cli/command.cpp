@@ -1,6 +1,7 @@
 #include "command.h"
 
 #include "document/file_commands.h"
+#include "export/export_target.h"
 #include "i18n/catalogue.h"
 
 #include <algorithm>
@@ -13,6 +14,11 @@ namespace {
 std::vector<std::pair<int, std::unique_ptr<Command>>>& registered() {
     static std::vector<std::pair<int, std::unique_ptr<Command>>> list;
     return list;
+}
+
+// An argument that names an option ("--lock", "--mode=3", "--"), never an option's value.
+bool isOptionWord(const QString& a) {
+    return a.startsWith(QStringLiteral("--"));
 }
 
 } // namespace
@@ -90,14 +96,23 @@ Args Command::parse(const QStringList& argv) const {
             if (eq >= 0) {
                 value = a.mid(eq + 1);
             } else {
-                if (i + 1 >= argv.size())
-                    throw UsageError{
-                        QStringLiteral("%1 needs a value (%1 %2)").arg(optName, option->valueName)};
+                // The next argument is the value unless it is an option itself: "--lock
+                // --unlock 1" lacks the value of --lock. A value that starts with "--" is given
+                // as --name=VALUE.
+                auto missing = [&](const char* what) {
+                    QString text = QStringLiteral("%1 needs %2 (%1 %3)")
+                                       .arg(optName, QLatin1String(what), option->valueName);
+                    if (i + 1 < argv.size() && isOptionWord(argv[i + 1]))
+                        text += QStringLiteral("; \"%1\" is an option, not its value (write "
+                                               "%2=VALUE for a value that starts with \"--\")")
+                                    .arg(argv[i + 1], optName);
+                    return UsageError{text};
+                };
+                if (i + 1 >= argv.size() || isOptionWord(argv[i + 1])) throw missing("a value");
                 value = argv[++i];
                 if (option->valueCount == 2 && !value.contains(QLatin1Char(' '))) {
-                    if (i + 1 >= argv.size())
-                        throw UsageError{QStringLiteral("%1 needs two values (%1 %2)")
-                                             .arg(optName, option->valueName)};
+                    if (i + 1 >= argv.size() || isOptionWord(argv[i + 1]))
+                        throw missing("two values");
                     value += QLatin1Char(' ') + argv[++i];
                 }
             }
@@ -147,6 +162,11 @@ void printErr(const QString& s) {
 QString render(const Message& m) {
     static const i18n::Catalogue catalogue = i18n::Catalogue::builtIn();
     return catalogue.render(m);
+}
+
+void requireExportTarget(const QString& out, const QString& in) {
+    if (const std::optional<Message> refusal = exports::exportTargetRefusal(out, in))
+        throw UsageError{QStringLiteral("OUT: ") + render(*refusal)};
 }
 
 void openOrRefuse(Document& doc, const QString& path, CrcCheck crc) {

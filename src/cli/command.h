@@ -87,6 +87,10 @@ void printOut(const QString& s);
 void printOut(const std::string& s);
 void printErr(const QString& s);
 
+// An export to `out` (a file that is not a container) of the database in `in`: a usage error
+// when `out` is `in` (also through a link) or has a container's name.
+void requireExportTarget(const QString& out, const QString& in);
+
 // Opens a container as the editor does; a refusal ends the command with status 2.
 void openOrRefuse(Document& doc, const QString& path, CrcCheck crc = CrcCheck::Skip);
 // Saves as "Save as ZCL File" does; a refusal or a failed write ends with status 2.

@@ -49,6 +49,7 @@ class U2CCommand : public Command {
             options.host = host->toStdString();
         }
         const QString out = args.positional[1];
+        requireExportTarget(out, args.positional[0]);
 
         Document doc;
         openOrRefuse(doc, args.positional[0]);
@@ -94,6 +95,7 @@ class ExportFavCommand : public Command {
     int run(const Args& args) override {
         const int n = parseInt(args.positional[1], 1, layout::kFavouriteLists, QStringLiteral("N"));
         const QString out = args.positional[2];
+        requireExportTarget(out, args.positional[0]);
         const std::optional<exports::DocumentFormat> format = exports::documentFormatFor(out);
         if (!format)
             throw UsageError{QStringLiteral("OUT: \"%1\" does not end in .xls, .htm, .html or .doc")

@@ -34,7 +34,8 @@ class ImportCommand : public Command {
                 {"--only-fav", "0|1", "only channels of the favourite lists (needs --fav 1)"},
                 {"--fav-titles", "0|1", "import the list titles too (needs --fav 1)"},
                 {"--upper", "off|0|1", "capitalize names: off, 0 imported or new, 1 all"},
-                {"--fav-copy", "n:k[,...]", "copy list n of OTHER into list k of IN (1..10)"}};
+                {"--fav-copy", "n:k[,...]",
+                 "copy list n of OTHER into list k of IN (1..10; needs --fav 1)"}};
     }
     int minPositional() const override { return 3; }
     int maxPositional() const override { return 3; }
@@ -47,27 +48,35 @@ class ImportCommand : public Command {
 
         ImportRequest request;
         ImportOptions& o = request.options;
-        o.rgimport = ImportType(args.intValue("--type", 0, 2, 2));
-        o.cbNewTp = args.intValue("--new-tp", 0, 1, 1) == 1;
-        o.cbImportFav = args.intValue("--fav", 0, 1, 0) == 1;
-        o.cbOnlyFav = args.intValue("--only-fav", 0, 1, 0) == 1;
-        o.cbImportTitleFav = args.intValue("--fav-titles", 0, 1, 0) == 1;
+        o.types = ImportType(args.intValue("--type", 0, 2, 2));
+        o.addTransponders = args.intValue("--new-tp", 0, 1, 1) == 1;
+        o.copyFavourites = args.intValue("--fav", 0, 1, 0) == 1;
+        o.onlyFavouriteChannels = args.intValue("--only-fav", 0, 1, 0) == 1;
+        o.favouriteTitles = args.intValue("--fav-titles", 0, 1, 0) == 1;
         if (const std::optional<QString> upper = args.value("--upper");
             upper && *upper != QLatin1String("off")) {
-            o.cbUpperNameBis = true;
-            o.rgUpperNameBis = CapitalScope(parseInt(*upper, 0, 1, "--upper"));
+            o.capitalise = true;
+            o.capitalScope = CapitalScope(parseInt(*upper, 0, 1, "--upper"));
         }
         if (const std::optional<QString> copies = args.value("--fav-copy")) {
-            o.impf.fill(false);
+            o.copyList.fill(false);
             for (const QString& pair : copies->split(QLatin1Char(','))) {
                 const auto [from, to] = splitPair(pair, QStringLiteral("--fav-copy"));
                 const int n = parseInt(from, 1, layout::kFavouriteLists, "--fav-copy");
                 const int k = parseInt(to, 1, layout::kFavouriteLists, "--fav-copy");
-                o.impf[size_t(n - 1)] = true;
-                o.cbimp[size_t(n - 1)] = k - 1;
+                o.copyList[size_t(n - 1)] = true;
+                o.listTarget[size_t(n - 1)] = k - 1;
             }
         }
 
+        // The wizard offers these only with favourites on; without them they would do nothing.
+        if (!o.copyFavourites) {
+            for (const auto& [option, given] : {std::pair{"--only-fav 1", o.onlyFavouriteChannels},
+                                                std::pair{"--fav-titles 1", o.favouriteTitles},
+                                                std::pair{"--fav-copy", args.has("--fav-copy")}})
+                if (given)
+                    throw UsageError{QStringLiteral("%1 needs --fav 1").arg(QLatin1String(option))};
+        }
         Document doc;
         openOrRefuse(doc, args.positional[0]);
         for (int s : choices) {

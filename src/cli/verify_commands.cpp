@@ -77,18 +77,19 @@ class DedupeCommand : public Command {
             "slot k).");
     }
     std::vector<OptionSpec> options() const override {
-        return {{"--sat", "S", "the satellite choice: k+1 for slot k"}};
+        return {{"--sat", "S", "the satellite choice: k+1 for slot k (1 to 80)"}};
     }
     int minPositional() const override { return 2; }
     int maxPositional() const override { return 2; }
     int run(const Args& args) override {
         if (!args.has(QStringLiteral("--sat")))
             throw UsageError{QStringLiteral("dedupe: --sat S is required")};
-        const int choice = args.intValue(QStringLiteral("--sat"), 0, layout::kMaxSatellites, 0);
+        // One satellite, named as its choice k+1: "all satellites" (0) is out of range like
+        // any other number that names no slot.
+        const int choice = args.intValue(QStringLiteral("--sat"), 1, layout::kMaxSatellites, 0);
         Document doc;
         openOrRefuse(doc, args.positional[0]);
-        // Choice 0 ("all satellites") is refused by the command itself, with its message.
-        if (choice > 0 && !doc.db().isSatUsed(choice - 1))
+        if (!doc.db().isSatUsed(choice - 1))
             throw UsageError{
                 QStringLiteral("--sat: satellite slot %1 is not in use").arg(choice - 1)};
         const Outcome outcome = deleteDuplicateChannels(doc, choice, printingHooks());

@@ -218,6 +218,7 @@ TEST(CliRefusal, NamedPipeIsNotRead) {
 TEST(CliUsage, MessagesNameTheProblem) {
     QTemporaryDir dir;
     const QString f = sample().write(dir.path());
+    const QString out = dir.filePath("out.zcl");
     const struct {
         QStringList args;
         const char* says;
@@ -234,6 +235,23 @@ TEST(CliUsage, MessagesNameTheProblem) {
         {{"list", f, "--rule", "1", "--rule", "2"}, "--rule is given more than once"},
         {{"info", f, f}, "info: unexpected argument"},
         {{"help", "frobnicate"}, "help: unknown command \"frobnicate\""},
+        // Options that act only with favourites on name the option they need.
+        {{"import", f, f, out, "--sat", "1", "--only-fav", "1"}, "--only-fav 1 needs --fav 1"},
+        {{"import", f, f, out, "--sat", "1", "--fav-titles", "1"}, "--fav-titles 1 needs --fav 1"},
+        {{"import", f, f, out, "--sat", "1", "--fav", "0", "--only-fav", "1"},
+         "--only-fav 1 needs --fav 1"},
+        {{"import", f, f, out, "--sat", "1", "--fav-copy", "1:2"}, "--fav-copy needs --fav 1"},
+        // dedupe works on one satellite: its choice is 1 to 80, whatever is out of range.
+        {{"dedupe", f, out, "--sat", "0"}, "--sat: 0 is out of range (1 to 80)"},
+        {{"dedupe", f, out, "--sat", "-1"}, "--sat: -1 is out of range (1 to 80)"},
+        {{"dedupe", f, out, "--sat", "81"}, "--sat: 81 is out of range (1 to 80)"},
+        // An option followed by another option lacks its value, whatever comes after.
+        {{"edit", f, out, "--lock", "--unlock", "1"},
+         "--lock needs a value (--lock C,...); \"--unlock\" is an option"},
+        {{"edit", f, out, "--lock", "--undo"},
+         "--lock needs a value (--lock C,...); \"--undo\" is an option"},
+        {{"edit", f, out, "--move-to-tp", "0:0", "--undo"}, "--move-to-tp needs two values"},
+        {{"list", f, "--search", "--decimal"}, "write --search=VALUE"},
     };
     for (const auto& c : cases) {
         Result r = cli(c.args);
@@ -242,6 +260,7 @@ TEST(CliUsage, MessagesNameTheProblem) {
             << c.args.join(' ').toStdString() << ": " << r.err.constData();
         EXPECT_TRUE(r.out.isEmpty());
     }
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 TEST(CliUsage, HelpAndVersionGoToStandardOutput) {

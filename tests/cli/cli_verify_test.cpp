@@ -82,11 +82,13 @@ TEST(CliDedupe, RemovesTheDuplicatesOfOneSatellite) {
                      "1  duplicate channels deleted\n \n");
     EXPECT_EQ(channelsIn(out), 4u);
 
-    // "All satellites" is refused as the editor refuses it.
+    // "All satellites" names no satellite: out of range, like any other number that names
+    // no slot.
+    QFile::remove(out);
     Result all = cli({"dedupe", in, out, "--sat", "0"});
-    EXPECT_EQ(all.exitCode, 2);
-    EXPECT_EQ(all.err,
-              "You must first select one satellite, then retry the operation.\nInformation\n");
+    EXPECT_EQ(all.exitCode, 1);
+    EXPECT_TRUE(all.err.contains("--sat: 0 is out of range (1 to 80)")) << all.err.constData();
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 TEST(CliVerifyCommands, UsageErrors) {
@@ -100,6 +102,7 @@ TEST(CliVerifyCommands, UsageErrors) {
         {"optimize", in, out, "--set", "cbv3=2"}, // not 0 or 1
         {"optimize", in, out, "--set", "cbv3"},   // no value
         {"dedupe", in, out},                      // --sat missing
+        {"dedupe", in, out, "--sat", "0"},        // all satellites: not one
         {"dedupe", in, out, "--sat", "81"},       // no satellite slot
         {"dedupe", in, out, "--sat", "3"},        // a free slot
     };

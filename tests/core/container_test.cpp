@@ -2,10 +2,10 @@
 #include "document/file_commands.h"
 #include "support/builder.h"
 #include "support/failing_device.h"
+#include "support/small_filesystem.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -144,15 +144,9 @@ TEST(Load, NotARegularFileIsRefusedAtOnce) {
 
 // A save into a full file system names the system's reason and leaves the old file as it was.
 TEST(Save, FullDiskNamesTheReasonAndKeepsTheOldFile) {
-    QTemporaryDir dir;
-    const QString mountPoint = dir.path() + "/small";
-    QDir().mkpath(mountPoint);
-    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=5m", "tmpfs", mountPoint}) != 0)
-        GTEST_SKIP() << "mounting a small file system needs root";
-    struct Unmount {
-        QString at;
-        ~Unmount() { QProcess::execute("umount", {at}); }
-    } unmount{mountPoint};
+    test::SmallFileSystem fs(5 * 1024 * 1024);
+    if (!fs.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    const QString mountPoint = fs.path();
 
     Builder b = smallDatabase();
     const QString target = b.write(mountPoint, "old.zcl"); // 3.7 MB of the 5 MB

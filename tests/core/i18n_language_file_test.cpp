@@ -1,10 +1,18 @@
-// Language files: the built-in English file, the reader and the writer.
+// Language files: the built-in English file, the reader and the writer, and the format the
+// reader and the builder share.
+#include "i18n/language_builder.h"
 #include "i18n/language_file.h"
 
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace teshhd::i18n;
 
@@ -49,8 +57,7 @@ TEST(BuiltInEnglish, FrameBomAndCrLf) {
     EXPECT_EQ(lines[lines.size() - 2], "</Form1>");
     EXPECT_EQ(lines.last(), "</Translation>");
     EXPECT_EQ(lines[2], "<BtnCancelImport Caption=\"Close\"/>");
-    EXPECT_EQ(lines[lines.size() - 3],
-              "<BtnCancelUpd Hint=\"Cancel update or quit module...\"/>");
+    EXPECT_EQ(lines[lines.size() - 3], "<BtnCancelUpd Hint=\"Cancel update or quit module...\"/>");
 }
 
 TEST(BuiltInEnglish, EntriesInFileOrder) {
@@ -247,4 +254,88 @@ TEST(LanguageFileReader, ReadsFilesAndReportsFailures) {
     EXPECT_FALSE(
         readLanguageFile(write("bad.xml", framed("<a Caption=\"x\">\r\n")), &error).has_value());
     EXPECT_TRUE(error.contains("bad.xml") && error.contains("Line 3:")) << error.toStdString();
+}
+
+// The reader and the builder take the same files: the same blanks (every character up to the
+// space), the same line ends, blank lines skipped wherever they stand, the same frame.
+TEST(LanguageFileFormat, ReaderAndBuilderAgreeOnEveryFile) {
+    const struct {
+        QByteArray bytes;
+        int entries; // -1: refused
+    } cases[] = {
+        {"\t<Translation>\x0B\r\n<Form1>\x0C\r\n<a Caption=\"x\"/>\x01\r\n</Form1>\r\n"
+         "</Translation>\x1F",
+         1},
+        {" \t\r\n\r\n<Translation>\r\n<Form1>\r\n<a Caption=\"x\"/>\r\n</Form1>\r\n"
+         "</Translation>\r\n",
+         1},
+        {"<Translation>\r\n<Form1>\r\n<a Caption=\"x\"/>\r\n</Form1>\r\n\t\r\n"
+         "</Translation>\r\n \r\n",
+         1},
+        {framed("<a Caption=\"x\"/>\r\n\t\x0B \r\n<b\tHint=\"y\"/>\r\n"), 2},
+        {"<Translation>\r<Form1>\r<a Caption=\"x\"/>\r<b Hint=\"y\"/>\r</Form1>\r</Translation>",
+         2},
+        {"<Translation>\n<Form1>\n</Form1>\n</Translation>\n", 0},
+        {"", -1},
+        {" \r\n\t\r\n", -1},
+        {"<Translation>\r\n<Form1>\r\n<a Caption=\"x\"/>\r\n</Form1>\r\n", -1},
+        {"<Translation>\r\n<a Caption=\"x\"/>\r\n</Form1>\r\n</Translation>\r\n", -1},
+        {"<Translation>\r\n<Form1>\r\n</Translation>\r\n</Form1>\r\n", -1},
+        {framed("<a Caption \"x\"/>\r\n"), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        QString error;
+        const std::optional<LanguageFile> file = parseLanguageFile(c.bytes, &error);
+        LanguageBuilder builder;
+        const BuilderLoad load = builder.makeListOrig(c.bytes);
+        if (c.entries < 0) {
+            EXPECT_FALSE(file.has_value());
+            EXPECT_FALSE(load.ok());
+            EXPECT_TRUE(error.startsWith("Line ")) << error.toStdString();
+            EXPECT_TRUE(load.detail.startsWith("Line ")) << load.detail.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(file.has_value()) << error.toStdString();
+        ASSERT_TRUE(load.ok()) << load.detail.toStdString();
+        EXPECT_EQ(file->entries.size(), c.entries);
+        EXPECT_EQ(builder.rows().size(), c.entries);
+        for (qsizetype i = 0; i < c.entries; ++i)
+            EXPECT_EQ(builder.rows()[i].loaded, file->entries[i].text);
+    }
+}
+
+// A language file that is a named pipe (or a folder) is refused before it is opened, by the
+// reader and by the builder alike; a read that waited on the pipe is released after a while
+// and fails the test.
+TEST(LanguageFileFormat, PipesAndFoldersAreRefusedAtOnce) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const std::function<QString(const QString&)> readers[] = {
+        [](const QString& path) {
+            QString error;
+            EXPECT_FALSE(readLanguageFile(path, &error).has_value());
+            return error;
+        },
+        [](const QString& path) {
+            LanguageBuilder builder;
+            const BuilderLoad load = builder.makeListOrigFromFile(path);
+            EXPECT_EQ(load.status, BuilderLoadStatus::Unreadable);
+            return load.detail;
+        },
+    };
+    for (const auto& read : readers) {
+        for (const QString& path : {pipe, dir.path()}) {
+            SCOPED_TRACE(path.toStdString());
+            std::future<QString> error = std::async(std::launch::async, read, path);
+            if (error.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+                // Opening the other end lets the waiting read go on.
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
+                if (fd >= 0) ::close(fd);
+                ADD_FAILURE() << "the read waited on the pipe";
+            }
+            EXPECT_TRUE(error.get().contains("is not a regular file"));
+        }
+    }
 }

@@ -161,16 +161,16 @@ TEST_F(ImportTest, SatellitesMatchOnDegreesAndDirectionWhateverTheirNames) {
     other.addSatellite("Hotbird", 130, 2);
     other.addSatellite("Astra 1KR", 192, 2);
     other.addSatellite("Twin", 192, 2);
-    EXPECT_EQ(SearchEq(other.db, 192, 2), 2); // the first at 19.2 east
-    EXPECT_EQ(SearchEq(other.db, 192, 1), 0);
-    EXPECT_EQ(SearchEq(other.db, 130, 2), 1);
-    EXPECT_EQ(SearchEq(other.db, 130, 1), -1);
-    EXPECT_EQ(SearchEq(other.db, 193, 2), -1);
+    EXPECT_EQ(satelliteAtPosition(other.db, 192, 2), 2); // the first at 19.2 east
+    EXPECT_EQ(satelliteAtPosition(other.db, 192, 1), 0);
+    EXPECT_EQ(satelliteAtPosition(other.db, 130, 2), 1);
+    EXPECT_EQ(satelliteAtPosition(other.db, 130, 1), -1);
+    EXPECT_EQ(satelliteAtPosition(other.db, 193, 2), -1);
     // A free slot in the range is no satellite, even at the position of a free slot (0N).
     other.db.satellite(0).setDbStaus(0);
     other.db.setSatCount(3);
-    EXPECT_EQ(SearchEq(other.db, 192, 1), -1);
-    EXPECT_EQ(SearchEq(other.db, 0, 0), -1);
+    EXPECT_EQ(satelliteAtPosition(other.db, 192, 1), -1);
+    EXPECT_EQ(satelliteAtPosition(other.db, 0, 0), -1);
 }
 
 TEST_F(ImportTest, ImportingAFileIntoItselfAddsNothing) {
@@ -193,7 +193,7 @@ TEST_F(ImportTest, ImportingAFileIntoItselfAddsNothing) {
     // With favourites every channel is present: the lists map onto themselves and the
     // write-back thins the copies away.
     ImportOptions fav;
-    fav.cbImportFav = true;
+    fav.copyFavourites = true;
     runAgain({0, 1}, fav);
     EXPECT_TRUE(got.notices.empty());
     EXPECT_EQ(logWithoutEnd().size(), 10u);
@@ -224,9 +224,9 @@ TEST_F(ImportTest, TransponderDifferingInSymbolRateOnlyIsNewWithItsChannels) {
     for (const Case& c :
          {Case{true, false, 2, 1}, Case{false, false, 1, 0}, Case{false, true, 2, 0}}) {
         ImportOptions o;
-        o.cbNewTp = c.newTp;
-        o.cbImportFav = c.onlyFav;
-        o.cbOnlyFav = c.onlyFav;
+        o.addTransponders = c.newTp;
+        o.copyFavourites = c.onlyFav;
+        o.onlyFavouriteChannels = c.onlyFav;
         run(open, other, {0}, o);
         EXPECT_EQ(int(db().block(0).tpCount()), c.tps) << c.newTp << c.onlyFav;
         EXPECT_EQ(int(db().channelCount()), c.channels) << c.newTp << c.onlyFav;
@@ -290,7 +290,7 @@ TEST_F(ImportTest, ImportTypeChoosesServiceTypes) {
          {Case{ImportType::Tv, {1, 17, 12, 0, 25}}, Case{ImportType::Radio, {2, 10}},
           Case{ImportType::TvAndRadios, {1, 2, 10, 17, 12, 0, 25}}}) {
         ImportOptions o;
-        o.rgimport = c.type;
+        o.types = c.type;
         run(open, other, {0}, o);
         std::vector<uint8_t> taken;
         for (int ch : channelsOf(0))
@@ -323,8 +323,8 @@ TEST_F(ImportTest, FavouritesMapToPresentTwinsAndNewChannels) {
     other.setFavourites(0, {3, 0, 2, 1}); // N, A, R, B
     other.setFavourites(1, {1, 9999});    // B, and a reference past 8,000
     ImportOptions o;
-    o.cbImportFav = true;
-    o.rgimport = ImportType::Tv; // R is not taken: its references are not mapped
+    o.copyFavourites = true;
+    o.types = ImportType::Tv; // R is not taken: its references are not mapped
     run(open, other, {0}, o);
     // A and B present (1 and 2 in the open file), N added in slot 3.
     EXPECT_EQ(db().channelCount(), 4u);
@@ -343,10 +343,10 @@ TEST_F(ImportTest, OnlyFavouritesTakesChannelsOfAnyListOfTheSecondFile) {
     Builder other = astra();
     other.setFavourites(9, {1}); // B, in a list that is not copied
     ImportOptions o;
-    o.cbImportFav = true;
-    o.cbOnlyFav = true;
-    o.impf.fill(false);
-    o.cbNewTp = false;
+    o.copyFavourites = true;
+    o.onlyFavouriteChannels = true;
+    o.copyList.fill(false);
+    o.addTransponders = false;
     run(open, other, {0}, o);
     ASSERT_EQ(db().channelCount(), 1u);
     EXPECT_EQ(db().channel(0).servicename(), "B");
@@ -356,8 +356,8 @@ TEST_F(ImportTest, OnlyFavouritesTakesChannelsOfAnyListOfTheSecondFile) {
         EXPECT_TRUE(favourites(n).empty());
 
     // Without favourites the box does nothing.
-    o.cbImportFav = false;
-    o.cbNewTp = true;
+    o.copyFavourites = false;
+    o.addTransponders = true;
     run(open, other, {0}, o);
     EXPECT_EQ(db().channelCount(), 3u);
 }
@@ -377,11 +377,11 @@ TEST_F(ImportTest, TwoListsSentToOneTargetAppendBehindItWithTheLastTitle) {
     other.db.favourite(3).setTitle("News and more news, far more than fits ");
     other.db.favourite(6).setTitle("Unused");
     ImportOptions o;
-    o.cbImportFav = true;
-    o.cbImportTitleFav = true;
-    o.impf.fill(false);
-    o.impf[0] = o.impf[3] = true;
-    o.cbimp[0] = o.cbimp[3] = 2;
+    o.copyFavourites = true;
+    o.favouriteTitles = true;
+    o.copyList.fill(false);
+    o.copyList[0] = o.copyList[3] = true;
+    o.listTarget[0] = o.listTarget[3] = 2;
     run(open, other, {0}, o);
     // A 1, B 2, R 3 added; list 1 then list 4 appended behind the target's own entry; the
     // second copy of A is thinned by the write-back.
@@ -400,7 +400,7 @@ TEST_F(ImportTest, TwoListsSentToOneTargetAppendBehindItWithTheLastTitle) {
     EXPECT_EQ(db().favourite(0).title(), "Favorites 1");
 
     // Without the titles box the titles stay.
-    o.cbImportTitleFav = false;
+    o.favouriteTitles = false;
     run(open, other, {0}, o);
     EXPECT_EQ(db().favourite(2).title(), "Favorites 3");
     EXPECT_EQ(db().favourite(5).title(), "  Spaced  ");
@@ -421,7 +421,7 @@ TEST_F(ImportTest, FavouriteTargetNeverPassesFiveHundred) {
     Builder other = astra();
     other.setFavourites(0, {0, 1, 2});
     ImportOptions o;
-    o.cbImportFav = true;
+    o.copyFavourites = true;
     run(open, other, {0}, o);
     EXPECT_EQ(db().favourite(0).count(), 500);
     EXPECT_EQ(db().favourite(0).entry(499), 499); // A, the first taken over
@@ -486,7 +486,7 @@ TEST_F(ImportTest, FullChannelTableEndsTheSatelliteAndTheRunGoesOn) {
     other.addChannel(1, 0, h);
     other.setFavourites(0, {0});
     ImportOptions o;
-    o.cbImportFav = true;
+    o.copyFavourites = true;
     const std::vector<SatelliteImport> r = run(open, other, {0, 1}, o);
     ASSERT_EQ(r.size(), 2u);
     EXPECT_TRUE(r[0].merge.channelTableFull);
@@ -522,8 +522,8 @@ TEST_F(ImportTest, CapitalsForNewChannelsOrForTheWholeSatellite) {
     for (const Case& c : {Case{CapitalScope::ImportedOrNew, "present \xE9t\xE9"},
                           Case{CapitalScope::AllChannels, "PRESENT \xC9T\xC9"}}) {
         ImportOptions o;
-        o.cbUpperNameBis = true;
-        o.rgUpperNameBis = c.scope;
+        o.capitalise = true;
+        o.capitalScope = c.scope;
         run(open, other, {0}, o);
         EXPECT_EQ(db().channel(2).servicename(), "CANAL\xC9 PLUS");
         EXPECT_EQ(db().channel(0).servicename(), c.present);

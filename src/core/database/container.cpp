@@ -1,9 +1,9 @@
 #include "database/container.h"
 
-#include <QDir>
+#include "base/atomic_file.h"
+#include "base/input_file.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <cstring>
 #include <zlib.h>
 
@@ -79,11 +79,10 @@ std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderIn
 
 std::optional<Refusal> openContainerFile(QFile& file) {
     // A folder, a pipe or a device is never opened: reading a pipe would wait for ever.
-    const QFileInfo info(file.fileName());
-    if (info.exists() && !info.isFile())
-        return Refusal{Message("Error : Don't open this file.\n%s is not a regular file.\n",
-                               {QDir::toNativeSeparators(file.fileName()).toStdString()}),
-                       "Error file"};
+    if (isIrregularFile(file.fileName()))
+        return Refusal{
+            Message("Error : Don't open this file.\n%s.\n", {notRegularFileText(file.fileName())}),
+            "Error file"};
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return refusal("Error : Don't open this file.\n", "Error file");
     return std::nullopt;
@@ -115,40 +114,25 @@ HeaderBytes buildHeader(const Database& db, const uint16_t words[3], const std::
 }
 
 bool writeContainer(QIODevice& dev, const HeaderBytes& header, const Database& db, QString* error) {
-    // A short write is retried for the rest: the retry fails with the system's reason (a
-    // full disk reports itself that way), which the error then names.
     auto put = [&](const uint8_t* p, size_t n) {
-        qint64 done = 0;
-        while (done < qint64(n)) {
-            const qint64 w = dev.write(reinterpret_cast<const char*>(p) + done, qint64(n) - done);
-            if (w <= 0) return false;
-            done += w;
-        }
-        return true;
+        return writeAll(dev, reinterpret_cast<const char*>(p), qint64(n), error);
     };
-    if (put(header.data(), header.size()) && put(db.satSection().data(), kSatSectionSize) &&
-        put(db.tpSection().data(), kTpSectionSize) && put(db.chSection().data(), kChSectionSize))
-        return true;
-    if (error) *error = dev.errorString();
-    return false;
+    return put(header.data(), header.size()) && put(db.satSection().data(), kSatSectionSize) &&
+           put(db.tpSection().data(), kTpSectionSize) && put(db.chSection().data(), kChSectionSize);
 }
 
 bool saveContainerFile(const QString& path, const HeaderBytes& header, const Database& db,
                        QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    if (!writeContainer(file, header, db, error)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    AtomicFile file(path);
+    auto put = [&](const uint8_t* p, size_t n) {
+        return file.write(reinterpret_cast<const char*>(p), qint64(n));
+    };
+    if (put(header.data(), header.size()) && put(db.satSection().data(), kSatSectionSize) &&
+        put(db.tpSection().data(), kTpSectionSize) && put(db.chSection().data(), kChSectionSize) &&
+        file.commit())
+        return true;
+    if (error) *error = file.error();
+    return false;
 }
 
 } // namespace teshhd

@@ -1,12 +1,13 @@
 #include "document/file_commands.h"
 
+#include "base/atomic_file.h"
+#include "base/input_file.h"
 #include "database/templates.h"
 #include "document/after_load.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace teshhd {
 
@@ -126,26 +127,13 @@ bool keepBackup(Document& doc, const QString& path, QString* error) {
     if (doc.backedUp.contains(key)) return true;
     const QString backup = path + QStringLiteral(".bak");
     QFile in(path);
-    QSaveFile out(backup);
     QString reason;
-    if (!in.open(QIODevice::ReadOnly)) {
-        reason = in.errorString();
-    } else if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        reason = out.errorString();
-    } else {
+    if (openInputFile(in, QIODevice::ReadOnly, &reason)) {
         const QByteArray bytes = in.readAll();
-        qint64 done = 0;
-        while (done < bytes.size()) {
-            const qint64 w = out.write(bytes.constData() + done, bytes.size() - done);
-            if (w <= 0) break;
-            done += w;
-        }
-        if (done != bytes.size() || in.error() != QFileDevice::NoError) {
-            reason = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
-            out.cancelWriting();
-        } else if (!out.commit()) {
-            reason = out.errorString();
-        }
+        if (in.error() != QFileDevice::NoError)
+            reason = in.errorString();
+        else
+            reason = writeFileAtomically(backup, bytes);
     }
     if (!reason.isEmpty()) {
         *error = QStringLiteral("The backup %1 could not be written (%2); nothing was saved.")

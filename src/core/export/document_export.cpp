@@ -1,6 +1,6 @@
 #include "export/document_export.h"
 
-#include "export/file_write.h"
+#include "base/atomic_file.h"
 #include "export/html_document.h"
 #include "export/rtf_document.h"
 #include "export/xls_document.h"
@@ -37,7 +37,7 @@ QString saveDocument(const PrintTable& table, DocumentFormat format, const QStri
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     }
-    return writeFileWhole(path, bytes);
+    return writeFileAtomically(path, bytes);
 }
 
 } // namespace teshhd::exports

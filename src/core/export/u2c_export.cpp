@@ -1,7 +1,7 @@
 #include "export/u2c_export.h"
 
+#include "base/atomic_file.h"
 #include "export/csv.h"
-#include "export/file_write.h"
 #include "export/u2c_archive.h"
 
 #include <exception>
@@ -33,7 +33,7 @@ U2COutcome saveU2CFile(const Database& db, const U2COptions& options, const QStr
         return outcome;
     }
     outcome.notConverted = file.notConverted;
-    outcome.error = writeFileWhole(path, file.bytes);
+    outcome.error = writeFileAtomically(path, file.bytes);
     if (!outcome.error.isEmpty()) outcome.status = U2CStatus::WriteFailed;
     return outcome;
 }

@@ -24,10 +24,10 @@ struct BuilderRow {
 
 enum class BuilderLoadStatus {
     Loaded,
-    WrongFrame, // the first two lines are not "<Translation>" and "<Form1>", or the last two
-                // not "</Form1>" and "</Translation>"
+    WrongFrame, // the first two lines that are not blank are not "<Translation>" and
+                // "<Form1>", or the last two not "</Form1>" and "</Translation>"
     BadLine,    // an entry line without "=" or without "/>" after it
-    Unreadable, // the file cannot be opened or read, or is far too large
+    Unreadable, // the file cannot be opened or read, is no regular file, or is far too large
 };
 
 struct BuilderLoad {

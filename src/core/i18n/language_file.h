@@ -23,6 +23,7 @@ struct LanguageFile {
 // Parses a language file (UTF-8 with a byte-order mark, or the single-byte code page
 // without one). A broken frame or entry is refused with a message naming the line.
 std::optional<LanguageFile> parseLanguageFile(const QByteArray& bytes, QString* error);
+// Reads and parses a file; a folder, a pipe or a device is refused before it is opened.
 std::optional<LanguageFile> readLanguageFile(const QString& path, QString* error);
 
 // Writes the frame and one entry per line, CR LF line ends.

@@ -98,7 +98,7 @@ class FavouriteIndex {
   public:
     FavouriteIndex(const Database& imported, const ImportOptions& o) : first_(8001, -1) {
         for (int n = 0; n < kFavouriteLists; ++n) {
-            if (!o.impf[size_t(n)]) continue;
+            if (!o.copyList[size_t(n)]) continue;
             ConstChannelList list = imported.favourite(n);
             const int count = list.usedCount();
             for (int i = 0; i < count; ++i) {
@@ -109,8 +109,8 @@ class FavouriteIndex {
             }
         }
     }
-    // ImportFav: every slot of a copied list that names c is taken over with value p.
-    void ImportFav(FavouriteMarks& marks, int p, int c) const {
+    // Every slot of a copied list that names c is taken over with value p.
+    void markTaken(FavouriteMarks& marks, int p, int c) const {
         if (c < 0 || c > 8000) return;
         for (int e = first_[size_t(c)]; e >= 0; e = entries_[size_t(e)].next)
             marks.taken[size_t(entries_[size_t(e)].list)][size_t(entries_[size_t(e)].slot)] =
@@ -129,7 +129,7 @@ class FavouriteIndex {
 
 } // namespace
 
-int SearchEq(const Database& imported, uint16_t degrees, uint32_t westEastFlag) {
+int satelliteAtPosition(const Database& imported, uint16_t degrees, uint32_t westEastFlag) {
     const char letter = text::directionLetter(westEastFlag);
     int found = -1;
     imported.scanSatelliteRange([&](int k, bool used) {
@@ -140,14 +140,14 @@ int SearchEq(const Database& imported, uint16_t degrees, uint32_t westEastFlag) 
     return found;
 }
 
-int SearchEq(const Database& imported, const Database& db, int open) {
+int matchingSatellite(const Database& imported, const Database& db, int open) {
     if (!Database::isSatSlot(open)) return -1;
     ConstSatellite s = db.satellite(open);
-    return SearchEq(imported, s.degrees(), s.westEastFlag());
+    return satelliteAtPosition(imported, s.degrees(), s.westEastFlag());
 }
 
-Preparation FillDataImported(const Database& db, int open, const Database& imported,
-                             int importedSat, const ImportOptions& options) {
+Preparation prepareSatelliteImport(const Database& db, int open, const Database& imported,
+                                   int importedSat, const ImportOptions& options) {
     Preparation prep;
     prep.open = open;
     prep.imported = importedSat;
@@ -171,7 +171,7 @@ Preparation FillDataImported(const Database& db, int open, const Database& impor
         if (const std::optional<TwinKey> key = twinKey(imported, importedSat, c)) {
             if (auto it = twins.find(*key); it != twins.end()) {
                 --prep.candidates;
-                state = options.cbImportFav ? kPresent : kNotTaken;
+                state = options.copyFavourites ? kPresent : kNotTaken;
                 if (state == kPresent) prep.present[size_t(c)] = it->second;
             }
         }
@@ -182,7 +182,7 @@ Preparation FillDataImported(const Database& db, int open, const Database& impor
     return prep;
 }
 
-int ReturnIdx(const Database& db, int& hint) {
+int freeChannelSlot(const Database& db, int& hint) {
     const uint32_t count = db.channelCount();
     int c = hint < 0 ? 0 : hint;
     for (; c < kMaxChannels && uint32_t(c) < count; ++c) {
@@ -198,22 +198,22 @@ int ReturnIdx(const Database& db, int& hint) {
     return -1;
 }
 
-int ReturnTpIdx(const Database& db, int sat) {
+int freeTransponderSlot(const Database& db, int sat) {
     const int count = db.tpLimit(sat);
     for (int t = 0; t < count; ++t)
         if (db.transponder(sat, t).isUsed() == 0) return t;
     return count;
 }
 
-bool isNotInFav(const ImportedFile& file, int c) {
+bool isInFavourites(const ImportedFile& file, int c) {
     return Database::isChannelSlot(c) && size_t(c) < file.inFavourites.size() &&
            file.inFavourites[size_t(c)];
 }
 
-void ImportFav2(Database& db, const Database& imported, const FavouriteMarks& marks,
-                const ImportOptions& options) {
+void appendTakenFavourites(Database& db, const Database& imported, const FavouriteMarks& marks,
+                           const ImportOptions& options) {
     for (int n = 0; n < kFavouriteLists; ++n) {
-        if (!options.impf[size_t(n)]) continue;
+        if (!options.copyList[size_t(n)]) continue;
         ChannelList target = db.favourite(options.targetList(n));
         bool contributed = false;
         for (int16_t p : marks.taken[size_t(n)]) {
@@ -229,7 +229,7 @@ void ImportFav2(Database& db, const Database& imported, const FavouriteMarks& ma
     }
 }
 
-void SaveFavTitle(Database& db, FavouriteViews& views) {
+void storeFavouriteTitles(Database& db, FavouriteViews& views) {
     for (int n = 0; n < kFavouriteLists; ++n) {
         ChannelList list = db.favourite(n);
         list.setTitle(fieldText(text::trimmed(views[size_t(n)].title)));
@@ -237,17 +237,17 @@ void SaveFavTitle(Database& db, FavouriteViews& views) {
     }
 }
 
-MergeResult FillDataImported2(Database& db, FavouriteViews& views, const ImportedFile& file,
-                              const Preparation& prep, const ImportOptions& o,
-                              const PassHooks& hooks) {
+MergeResult mergeSatellite(Database& db, FavouriteViews& views, const ImportedFile& file,
+                           const Preparation& prep, const ImportOptions& o,
+                           const PassHooks& hooks) {
     MergeResult result;
     MergeCounters& k = result.counters;
     const int open = prep.open;
     const int from = prep.imported;
     if (!Database::isSatSlot(open) || !Database::isSatSlot(from)) return result;
     const Database& imported = file.db;
-    const bool upper = o.cbUpperNameBis;
-    const bool upperAll = upper && o.rgUpperNameBis == CapitalScope::AllChannels;
+    const bool upper = o.capitalise;
+    const bool upperAll = upper && o.capitalScope == CapitalScope::AllChannels;
     const bool onlyFav = o.onlyFavourites();
     const int16_t openId = int16_t(satIdOf(db, open));
     const RecordRef satRef{open, -1, -1};
@@ -280,8 +280,8 @@ MergeResult FillDataImported2(Database& db, FavouriteViews& views, const Importe
             to.setTptsId(tp.tptsId());
             to.setTponId(tp.tponId());
         } else {
-            if (!o.cbNewTp && !onlyFav) continue;
-            const int slot = ReturnTpIdx(db, open);
+            if (!o.addTransponders && !onlyFav) continue;
+            const int slot = freeTransponderSlot(db, open);
             if (slot >= kMaxTransponders) {
                 k.transponderTableFull = true;
                 k.fullTransponders = k.newTransponders;
@@ -305,14 +305,14 @@ MergeResult FillDataImported2(Database& db, FavouriteViews& views, const Importe
 
         for (int c : prep.onTransponder[size_t(t)]) {
             ConstChannel source = imported.channel(c);
-            if (!takesServiceType(o.rgimport, source.serviceType())) continue;
-            if (onlyFav && !isNotInFav(file, c)) continue;
+            if (!takesServiceType(o.types, source.serviceType())) continue;
+            if (onlyFav && !isInFavourites(file, c)) continue;
             int p = -1;
             if (prep.state[size_t(c)] == kPresent) {
                 p = prep.present[size_t(c)];
                 db.channel(p).setIsUsed(1);
             } else {
-                p = ReturnIdx(db, freeHint);
+                p = freeChannelSlot(db, freeHint);
                 if (p < 0) {
                     hooks.send(Finding{FindingKind::Error, Message("opd1_16"), satRef});
                     result.channelTableFull = true;
@@ -331,15 +331,15 @@ MergeResult FillDataImported2(Database& db, FavouriteViews& views, const Importe
                 db.setChannelCount(db.channelCount() + 1);
                 appendToList(ch.isRadio() ? db.radioList() : db.tvList(), p);
             }
-            if (o.cbImportFav) favIndex.ImportFav(marks, p, c);
+            if (o.copyFavourites) favIndex.markTaken(marks, p, c);
         }
     }
 
-    if (o.cbImportFav) {
-        ImportFav2(db, imported, marks, o);
+    if (o.copyFavourites) {
+        appendTakenFavourites(db, imported, marks, o);
         FillFav(db, views);
         SaveFav(db, views, false);
-        if (o.importTitles()) SaveFavTitle(db, views);
+        if (o.importTitles()) storeFavouriteTitles(db, views);
     }
 
     if (!k.transponderTableFull) {

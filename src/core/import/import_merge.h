@@ -14,12 +14,12 @@
 
 namespace teshhd::import {
 
-// SearchEq: the first satellite in use in the second file (slot order) at the same orbital
+// The first satellite in use in the second file (slot order) at the same orbital
 // position: the same tenths of a degree and the same direction letter (N, W or E); -1 when
 // none is.
-int SearchEq(const Database& imported, uint16_t degrees, uint32_t westEastFlag);
+int satelliteAtPosition(const Database& imported, uint16_t degrees, uint32_t westEastFlag);
 // The match of the open database's satellite slot `open`.
-int SearchEq(const Database& imported, const Database& db, int open);
+int matchingSatellite(const Database& imported, const Database& db, int open);
 
 // What becomes of a channel of the second file while one satellite is merged.
 enum ChannelState : uint8_t {
@@ -28,8 +28,7 @@ enum ChannelState : uint8_t {
     kPresent = 2,  // present in the open satellite (favourites on): only its references map
 };
 
-// FillDataImported: the states of the second file's channels for open satellite `open` and
-// its match `imported`.
+// The states of the second file's channels for open satellite `open` and its match `imported`.
 struct Preparation {
     int open = -1;
     int imported = -1;
@@ -42,24 +41,24 @@ struct Preparation {
     std::array<std::vector<int>, layout::kMaxTransponders> onTransponder;
 
     // "No new channel found. Update not necessary.": nothing to merge.
-    bool nothingNew(const ImportOptions& o) const { return candidates < 1 && !o.cbImportFav; }
+    bool nothingNew(const ImportOptions& o) const { return candidates < 1 && !o.copyFavourites; }
 };
 
 // A present twin is an in-use channel of the open satellite (the first in position order)
 // whose transponder has the same frequency in MHz, symbol rate and polarisation, with the same
 // service id and the same video and audio PIDs (13 bits). The search is indexed: one pass
 // over each table.
-Preparation FillDataImported(const Database& db, int open, const Database& imported,
-                             int importedSat, const ImportOptions& options);
+Preparation prepareSatelliteImport(const Database& db, int open, const Database& imported,
+                                   int importedSat, const ImportOptions& options);
 
-// ReturnIdx: the slot for a new channel: the first slot below channelCount whose isUsed is 0,
+// The slot for a new channel: the first slot below channelCount whose isUsed is 0,
 // else the slot channelCount (or, should that one be in use, the first free one after it);
 // -1 when there is none below 10,000. `hint`: no slot below it is free (0 to start; the merge
 // only fills slots, so each search goes on where the last one stopped).
-int ReturnIdx(const Database& db, int& hint);
-// ReturnTpIdx: the slot for a new transponder of satellite `sat`: the first slot below its
+int freeChannelSlot(const Database& db, int& hint);
+// The slot for a new transponder of satellite `sat`: the first slot below its
 // tpCount whose isUsed is 0, else tpCount (200 when the block is full).
-int ReturnTpIdx(const Database& db, int sat);
+int freeTransponderSlot(const Database& db, int sat);
 
 // Per slot of each of the second file's lists: the open database's position of the channel it
 // names once that channel was added or found there; -1 while not taken over.
@@ -71,18 +70,18 @@ struct FavouriteMarks {
     }
 };
 
-// isNotInFav: whether channel slot c of the second file is named by one of its ten lists.
-bool isNotInFav(const ImportedFile& file, int c);
+// Whether channel slot c of the second file is named by one of its ten lists.
+bool isInFavourites(const ImportedFile& file, int c);
 
-// ImportFav2: appends the taken-over slots of each copied list n (lists in order, slots in
+// Appends the taken-over slots of each copied list n (lists in order, slots in
 // order) behind the current count of its target list, never beyond 500; with titles, a target
 // that received a reference takes list n's title, trimmed (the last such list wins).
-void ImportFav2(Database& db, const Database& imported, const FavouriteMarks& marks,
-                const ImportOptions& options);
+void appendTakenFavourites(Database& db, const Database& imported, const FavouriteMarks& marks,
+                           const ImportOptions& options);
 
-// SaveFavTitle: every list's title stored from its view, trimmed, cut to 32 characters and
+// Every list's title stored from its view, trimmed, cut to 32 characters and
 // NUL-filled to the end of the field; the views take the stored titles.
-void SaveFavTitle(Database& db, FavouriteViews& views);
+void storeFavouriteTitles(Database& db, FavouriteViews& views);
 
 struct MergeCounters {
     int newTransponders = 0;
@@ -99,11 +98,11 @@ struct MergeResult {
     bool channelTableFull = false;
 };
 
-// FillDataImported2: merges the prepared satellite into the open database and the favourite
+// Merges the prepared satellite into the open database and the favourite
 // views: transponders matched (their ids taken over) or added, channels added with the new
 // mark or found present, favourites mapped, titles and capitals, then the summary lines.
-MergeResult FillDataImported2(Database& db, FavouriteViews& views, const ImportedFile& file,
-                              const Preparation& prep, const ImportOptions& options,
-                              const PassHooks& hooks);
+MergeResult mergeSatellite(Database& db, FavouriteViews& views, const ImportedFile& file,
+                           const Preparation& prep, const ImportOptions& options,
+                           const PassHooks& hooks);
 
 } // namespace teshhd::import

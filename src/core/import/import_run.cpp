@@ -48,26 +48,26 @@ Outcome importFromFile(Document& doc, ImportedFile& file, const ImportRequest& r
         sat.open = open;
         // The match is looked for in the buffers as they are; the file is then checked (and
         // read again when it changed), and the match taken from what the buffers hold now.
-        if (file.valid && SearchEq(file.db, db, open) < 0) {
+        if (file.valid && matchingSatellite(file.db, db, open) < 0) {
             if (report) report->push_back(sat);
             continue;
         }
         std::optional<Refusal> refused;
-        const FileState state = VerifyImportedFile(file, &refused);
+        const FileState state = recheckImportedFile(file, &refused);
         if (state == FileState::Refused && hooks.refused && refused) hooks.refused(*refused);
-        if (state == FileState::Ready) sat.imported = SearchEq(file.db, db, open);
+        if (state == FileState::Ready) sat.imported = matchingSatellite(file.db, db, open);
         if (sat.imported < 0) {
             if (report) report->push_back(sat);
             continue;
         }
         hooks.pass.log(importStartLine(db, open), RecordRef{open, -1, -1});
-        const Preparation prep = FillDataImported(db, open, file.db, sat.imported, o);
+        const Preparation prep = prepareSatelliteImport(db, open, file.db, sat.imported, o);
         if (prep.nothingNew(o)) {
             sat.nothingNew = true;
             hooks.pass.send(
                 Finding{FindingKind::Notice, Message("opd3_3"), RecordRef{open, -1, -1}});
         } else {
-            sat.merge = FillDataImported2(db, scope.favViews(), file, prep, o, hooks.pass);
+            sat.merge = mergeSatellite(db, scope.favViews(), file, prep, o, hooks.pass);
             sat.merged = true;
             doc.view.satChoice = open + 1;
         }

@@ -1,8 +1,8 @@
 #include "import/imported_file.h"
 
+#include "base/input_file.h"
 #include "document/favourite_views.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -61,9 +61,8 @@ namespace {
 
 std::optional<Refusal> readPath(const QString& path, ImportedFile& file, bool again) {
     const QFileInfo info(path);
-    // A folder, a pipe or a device is never opened: reading a pipe would wait for ever.
     QFile f(path);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
+    if (!openInputFile(f, QIODevice::ReadOnly, nullptr)) {
         file.valid = false;
         return cannotOpen();
     }
@@ -81,7 +80,7 @@ std::optional<Refusal> readImportedFile(const QString& path, ImportedFile& file)
     return readPath(path, file, false);
 }
 
-FileState VerifyImportedFile(ImportedFile& file, std::optional<Refusal>* refusal) {
+FileState recheckImportedFile(ImportedFile& file, std::optional<Refusal>* refusal) {
     const QFileInfo info(file.path);
     if (file.path.isEmpty() || !info.exists()) return FileState::Missing;
     if (file.valid && info.isFile() && info.size() == file.size &&

@@ -43,10 +43,10 @@ enum class FileState {
     Refused, // the file is there but fails the checks now
 };
 
-// VerifyImportedFile: makes sure the buffers hold the remembered file before a satellite is
+// Makes sure the buffers hold the remembered file before a satellite is
 // merged. The file is read again (with every check) only when its size or modification time
 // differs from the last read, since the merge leaves the buffers as they were read.
-FileState VerifyImportedFile(ImportedFile& file, std::optional<Refusal>* refusal = nullptr);
+FileState recheckImportedFile(ImportedFile& file, std::optional<Refusal>* refusal = nullptr);
 
 // The entries of list n (0..9) of the second file that its view shows: references from 0 to
 // 8,000 naming channels in use there, in list order.

@@ -1,6 +1,6 @@
 #include "update/bonus_files.h"
 
-#include <QSaveFile>
+#include "base/atomic_file.h"
 
 namespace teshhd::update {
 
@@ -10,11 +10,9 @@ bool writeBonusFile(const QString& path, const std::vector<std::string>& lines, 
         bytes.append(line.data(), qsizetype(line.size()));
         bytes.append("\r\n", 2);
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error) *error = file.errorString();
-    return false;
+    const QString reason = writeFileAtomically(path, bytes);
+    if (error) *error = reason;
+    return reason.isEmpty();
 }
 
 } // namespace teshhd::update

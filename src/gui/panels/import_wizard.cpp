@@ -275,16 +275,16 @@ void ImportWizard::warning(const QString& message) {
 
 ImportOptions ImportWizard::options() const {
     ImportOptions o;
-    o.rgimport = ImportType(qBound(0, rgimport_->itemIndex(), 2));
-    o.cbImportFav = cbImportFav_->isChecked();
-    o.cbNewTp = cbNewTp_->isChecked();
-    o.cbOnlyFav = cbOnlyFav_->isChecked();
-    o.cbUpperNameBis = cbUpperNameBis_->isChecked();
-    o.rgUpperNameBis = CapitalScope(qBound(0, rgUpperNameBis_->itemIndex(), 1));
-    o.cbImportTitleFav = cbImportTitleFav_->isChecked();
+    o.types = ImportType(qBound(0, rgimport_->itemIndex(), 2));
+    o.copyFavourites = cbImportFav_->isChecked();
+    o.addTransponders = cbNewTp_->isChecked();
+    o.onlyFavouriteChannels = cbOnlyFav_->isChecked();
+    o.capitalise = cbUpperNameBis_->isChecked();
+    o.capitalScope = CapitalScope(qBound(0, rgUpperNameBis_->itemIndex(), 1));
+    o.favouriteTitles = cbImportTitleFav_->isChecked();
     for (int n = 0; n < 10; ++n) {
-        o.impf[size_t(n)] = impf_[size_t(n)]->isChecked();
-        o.cbimp[size_t(n)] = cbimp_[size_t(n)]->currentIndex();
+        o.copyList[size_t(n)] = impf_[size_t(n)]->isChecked();
+        o.listTarget[size_t(n)] = cbimp_[size_t(n)]->currentIndex();
     }
     return o;
 }
