@@ -146,6 +146,22 @@ void ExportsTest::u2cPanelWritesTheArchiveAndTells() {
     QCOMPARE(readAll(target).toStdString(), exports::buildU2CFile(w->document().db(), all).bytes);
     QVERIFY(!w->panelHost()->currentPanel());
 
+    // Never over the open database (also through a link), never under a container's name.
+    const QString in = f.dir.path() + "/in.zcl";
+    QVERIFY(QFile::link(in, f.dir.path() + "/link.u2c"));
+    const QByteArray database = readAll(in);
+    for (const QString& name : {in, f.dir.path() + "/link.u2c", f.dir.path() + "/other.ZCL"}) {
+        f.trigger("menu1_2_bis");
+        f.prompter.clear();
+        f.prompter.fileName(name);
+        start->click();
+        QCOMPARE(f.prompter.asked("message").size(), 1);
+        QCOMPARE(f.prompter.asked("message")[0].kind, gui::BoxKind::Warning);
+        QCOMPARE(w->panelHost()->currentPanel(), panel);
+        QCOMPARE(readAll(in), database);
+        QVERIFY(!QFile::exists(f.dir.path() + "/other.ZCL"));
+    }
+
     // A failed write tells the platform's message and keeps the panel.
     f.trigger("menu1_2_bis");
     f.prompter.clear();
@@ -308,6 +324,17 @@ void ExportsTest::extrasPanelPrintsPreviewsAndConverts() {
         QCOMPARE(saves[0].folder, f.dir.path() + "/list." + suffix); // the name given last
         QCOMPARE(readAll(f.dir.path() + "/list." + suffix).toStdString(),
                  exports::documentBytes(panel->table(), format));
+    }
+
+    // Never under a container's name (the open database's own included).
+    for (const QString& name : {w->document().filePath, f.dir.path() + "/list.zcl"}) {
+        const QByteArray before = readAll(name);
+        f.prompter.clear();
+        f.prompter.fileName(name);
+        panel->findChild<QAction*>("mnuDOC")->trigger();
+        QCOMPARE(f.prompter.asked("message").size(), 1);
+        QCOMPARE(f.prompter.asked("message")[0].kind, gui::BoxKind::Warning);
+        QCOMPARE(readAll(name), before);
     }
 
     // A cancelled dialog writes nothing; a failed write shows an error box.

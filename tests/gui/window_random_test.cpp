@@ -12,6 +12,7 @@
 #include "window_fixture.h"
 
 #include "document/favourite_views.h"
+#include "editors/channel_editor.h"
 #include "lists/channel_list_model.h"
 #include "support/builder.h"
 #include "support/invariants.h"
@@ -192,6 +193,7 @@ class Run {
         if (failure_.isEmpty()) failure_ = what;
     }
     void panelOpened(Panel& p, bool add);
+    bool opened(const Panel& p, int boxesBefore) const;
 
     std::mt19937 rng_;
     uint32_t seed_;
@@ -284,24 +286,32 @@ void Run::panelOpened(Panel& p, bool add) {
     p.stale = false;
 }
 
+// A box during an opening means it was refused: a panel open before keeps what it showed.
+bool Run::opened(const Panel& p, int boxesBefore) const {
+    return visible(p.name) && f_.prompter.asked().size() == boxesBefore;
+}
+
 void Run::editSatellite() {
     const int s = doc().view.satChoice - 1;
+    const int boxes = int(f_.prompter.asked().size());
     trigger("mnuEditSat", "PopupSat");
-    if (!visible(sat_.name)) return;
+    if (!opened(sat_, boxes)) return;
     panelOpened(sat_, false);
     sat_.sat = s;
 }
 
 void Run::addSatellite() {
+    const int boxes = int(f_.prompter.asked().size());
     trigger("mnuAddSat", "PopupSat");
-    if (visible(sat_.name)) panelOpened(sat_, true);
+    if (opened(sat_, boxes)) panelOpened(sat_, true);
 }
 
 void Run::editTransponder() {
     const int s = doc().view.satChoice - 1;
     const QListWidgetItem* item = find<QListWidget>("cbtp_")->currentItem();
+    const int boxes = int(f_.prompter.asked().size());
     trigger("mnuEditTp", "PopupTp");
-    if (!visible(tp_.name)) return;
+    if (!opened(tp_, boxes)) return;
     panelOpened(tp_, false);
     tp_.sat = s;
     tp_.tp = item ? item->data(Qt::UserRole).toInt() : -1;
@@ -309,8 +319,9 @@ void Run::editTransponder() {
 
 void Run::addTransponder() {
     const int s = doc().view.satChoice - 1;
+    const int boxes = int(f_.prompter.asked().size());
     trigger("mnuAddTp", "PopupTp");
-    if (!visible(tp_.name)) return;
+    if (!opened(tp_, boxes)) return;
     panelOpened(tp_, true);
     tp_.sat = s;
 }
@@ -320,8 +331,12 @@ void Run::editChannel() {
     const std::vector<ListRow> chosen = selectedRows(view);
     if (chosen.empty()) return;
     focus(view);
+    const bool wasOpen = visible(chan_.name);
+    const int before = w()->channelEditor()->currentChannel();
     emit view->doubleClicked(chosen.front().index);
     if (!visible(chan_.name)) return;
+    const int now = w()->channelEditor()->currentChannel();
+    if (wasOpen && now == before && now != chosen.front().channel) return; // not opened
     if (chosen.front().blank) fail("the channel editor opened on a row that shows no channel");
     panelOpened(chan_, false);
     chan_.channel = chosen.front().channel;
@@ -329,8 +344,9 @@ void Run::editChannel() {
 
 void Run::addChannel() {
     const int s = doc().view.satChoice - 1;
+    const int boxes = int(f_.prompter.asked().size());
     trigger("mnuAddChan", "PopupChan");
-    if (!visible(chan_.name)) return;
+    if (!opened(chan_, boxes)) return;
     panelOpened(chan_, true);
     chan_.sat = s;
     auto* tps = find<QComboBox>("ecbTp");
@@ -353,6 +369,9 @@ void Run::validate() {
     const bool shown = visible(p.name);
     if (!shown && !chance(30)) return;
     validated_ = &p;
+    if (qEnvironmentVariableIsSet("TESHHD_WINDOW_TRACE"))
+        qInfo("   %s shown %d stale %d add %d sat %d tp %d channel %d", p.name, shown, p.stale,
+              p.add, p.sat, p.tp, p.channel);
     if (shown && !p.stale) {
         if (&p == &sat_) {
             allowed_.satSettings = true;
@@ -368,7 +387,9 @@ void Run::validate() {
             else
                 allowed_.transponders.insert({p.sat, p.tp});
         } else if (p.add) {
+            // A new channel also activates its satellite.
             allowed_.newChannelOn = {p.sat, p.tp};
+            allowed_.satellites.insert(p.sat);
             allowed_.lists = allowed_.favourites = true;
         } else {
             allowed_.channels.insert(p.channel);
@@ -489,6 +510,8 @@ void Run::checkWrites(const Database& before, const Database& after, const Favou
             after.channel(c).satId() == a.newChannelOn->first &&
             after.channel(c).tpIndex() == a.newChannelOn->second)
             continue;
+        // The add ends with the table's rebuild, which clears what free slots still held.
+        if (a.newChannelOn && !before.isChannelUsed(c) && !after.isChannelUsed(c)) continue;
         // A name given to an unnamed channel is a fix-up.
         Database named = before;
         named.channel(c).setServicename(after.channel(c).servicename());
@@ -597,12 +620,13 @@ QString Run::play() {
     }
     if (failure_.isEmpty()) {
         const Database end = db();
+        const size_t position = doc().history().position();
         while (doc().history().canUndo())
             trigger("mnuUndo");
         if (db() != start_) fail(QStringLiteral("undo all did not return the opened bytes"));
-        while (doc().history().canRedo())
+        while (doc().history().position() < position && doc().history().canRedo())
             trigger("mnuRedo");
-        if (db() != end) fail(QStringLiteral("redo all did not return the last state"));
+        if (db() != end) fail(QStringLiteral("redo back to the end did not return the last state"));
     }
     if (failure_.isEmpty()) return {};
     return QStringLiteral("seed %1, step %2 (%3): %4\n  steps: %5")

@@ -13,6 +13,11 @@ void applyChannelRenames(Document& doc, const std::vector<ChannelRename>& rename
     storeChannelNames(scope.db(), renames);
 }
 
+void writeBackAndRebuildFavourites(Document& doc) {
+    EditScope scope(doc, "Write back favourites", EditScope::FixUp);
+    SaveFav(scope.db(), scope.favViews(), true);
+}
+
 void writeBackFavourites(Document& doc) {
     if (favouritesWrittenBack(doc.db(), doc.favViews())) return;
     EditScope scope(doc, "Write back favourites", EditScope::FixUp);

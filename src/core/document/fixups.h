@@ -14,5 +14,8 @@ void applyChannelRenames(Document& doc, const std::vector<ChannelRename>& rename
 // Writes the favourite views into the lists (SaveFav without refresh) before the lists are
 // read, for example by the list of favourites. Nothing happens when they already agree.
 void writeBackFavourites(Document& doc);
+// The same, then the views built again from the lists (SaveFav with its refresh): what closing
+// the satellite or transponder editor does after a change.
+void writeBackAndRebuildFavourites(Document& doc);
 
 } // namespace teshhd

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "base/atomic_file.h"
 #include "builder/language_builder_window.h"
 #include "document/file_commands.h"
 #include "editors/channel_editor.h"
@@ -42,7 +43,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTreeView>
@@ -348,12 +348,9 @@ void MainWindow::formShow() {
     QString path = settings_.lang;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         path = folders_.languageDir + QStringLiteral("/English.xml");
-        QSaveFile out(path);
-        if (out.open(QIODevice::WriteOnly)) {
-            out.write(i18n::builtInEnglishFile());
-            out.commit();
-        }
-        settings_.lang = QFileInfo(path).isFile() ? path : QString();
+        // A file that cannot be written leaves the built-in texts in use.
+        const bool written = writeFileAtomically(path, i18n::builtInEnglishFile()).isEmpty();
+        settings_.lang = written ? path : QString();
     }
     QString error;
     std::optional<i18n::LanguageFile> file = i18n::readLanguageFile(path, &error);

@@ -3,6 +3,7 @@
 #include "widgets/locale_number.h"
 
 #include "base/cp1252.h"
+#include "document/fixups.h"
 #include "editors/editor_drop_down.h"
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
@@ -332,10 +333,7 @@ void TransponderEditor::closeClick() {
     panel_->hide();
     if (!changes_) return;
     changes_ = false;
-    ctx_.runner.fixUp(QStringLiteral("Write back favourites"), [](Document& doc) {
-        EditScope scope(doc, "Write back favourites", EditScope::FixUp);
-        SaveFav(scope.db(), scope.favViews(), true);
-    });
+    ctx_.runner.fixUp(QStringLiteral("Write back favourites"), writeBackAndRebuildFavourites);
     ctx_.runner.refresh(Refresh::Transponders | Refresh::MainList | Refresh::Favourites |
                         Refresh::WorkingLists);
 }

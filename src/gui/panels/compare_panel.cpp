@@ -1,5 +1,7 @@
 #include "panels/compare_panel.h"
 
+#include "base/atomic_file.h"
+
 #include "base/cp1252.h"
 #include "compare/comparison_text.h"
 #include "compare/comparison_values.h"
@@ -11,7 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -440,10 +441,8 @@ void ComparePanel::writeExport(const QString& title, const QString& filter, cons
             return;
     }
     // Written whole to a temporary file, then renamed over the target.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        prompter_.error(this, QStringLiteral("Error"),
-                        path + QLatin1Char('\n') + out.errorString());
+    if (const QString error = writeFileAtomically(path, bytes); !error.isEmpty()) {
+        prompter_.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + error);
         return;
     }
     setStatus(QStringLiteral("Written to %1").arg(path));

@@ -1,5 +1,6 @@
 #include "panels/extras_panel.h"
 
+#include "export/export_target.h"
 #include "lists/selection.h"
 #include "menus/context_menus.h"
 #include "panels/table_printer.h"
@@ -340,6 +341,13 @@ void ExtrasPanel::convert(exports::DocumentFormat format) {
         if (path.isEmpty()) return;
         const QFileInfo info(path);
         if (info.suffix().isEmpty()) path += QLatin1Char('.') + suffix;
+        // Never over the database it is made from, never under a container's name.
+        const Document& doc = ctx_.doc;
+        if (std::optional<Message> why =
+                exports::exportTargetRefusal(path, doc.isNew ? QString() : doc.filePath)) {
+            ctx_.prompter.warning(this, QStringLiteral("Warning"), ctx_.catalogue.render(*why));
+            return;
+        }
         lastConversion_ = QDir(info.absolutePath()).filePath(info.completeBaseName());
         const QString error = exports::saveDocument(table_, format, path);
         if (!error.isEmpty())

@@ -1,6 +1,7 @@
 #include "panels/u2c_panel.h"
 
 #include "document/fixups.h"
+#include "export/export_target.h"
 #include "export/u2c_export.h"
 #include "shell/command_runner.h"
 #include "shell/feature_context.h"
@@ -116,6 +117,12 @@ void U2CPanel::startConvert() {
                                      QStringLiteral("U2C file (*.u2c)"), QStringLiteral("u2c"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".u2c");
+    // Never over the database it is made from, never under a container's name.
+    if (std::optional<Message> why =
+            exports::exportTargetRefusal(path, doc.isNew ? QString() : doc.filePath)) {
+        prompter.warning(this, QStringLiteral("Warning"), ctx_.catalogue.render(*why));
+        return;
+    }
     if (QFileInfo::exists(path)) {
         const QString question = QLatin1Char('[') + path + QStringLiteral("]\r\n") +
                                  ctx_.catalogue.text(QStringLiteral("opd3_17")) +

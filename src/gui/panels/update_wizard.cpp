@@ -1,6 +1,7 @@
 #include "panels/update_wizard.h"
 
 #include "base/cp1252.h"
+#include "base/input_file.h"
 #include "lists/list_views.h"
 #include "menus/context_menus.h"
 #include "panels/page_loader.h"
@@ -442,10 +443,10 @@ void UpdateWizard::BtnPageUpdClick() {
         QStringLiteral("Web page (*.html *.htm);;All files (*)"));
     if (path.isEmpty()) return;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ctx_.prompter.error(
-            this, QStringLiteral("Error"),
-            QStringLiteral("The page cannot be read:\n%1\n%2").arg(path, file.errorString()));
+    QString error;
+    if (!openInputFile(file, QIODevice::ReadOnly, &error)) {
+        ctx_.prompter.error(this, QStringLiteral("Error"),
+                            QStringLiteral("The page cannot be read:\n%1\n%2").arg(path, error));
         return;
     }
     savedPage_ = file.readAll();

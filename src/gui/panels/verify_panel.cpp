@@ -1,5 +1,6 @@
 #include "panels/verify_panel.h"
 
+#include "base/atomic_file.h"
 #include "base/cp1252.h"
 #include "lists/list_views.h"
 #include "menus/context_menus.h"
@@ -20,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -402,10 +402,8 @@ void VerifyPanel::BtnSaveLog2Click() {
     QByteArray bytes;
     for (const QString& line : log_)
         bytes += line.toUtf8() + '\n';
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        ctx_.prompter.error(this, QStringLiteral("Error"),
-                            path + QStringLiteral("\n") + file.errorString());
+    if (const QString error = writeFileAtomically(path, bytes); !error.isEmpty())
+        ctx_.prompter.error(this, QStringLiteral("Error"), path + QStringLiteral("\n") + error);
 }
 
 bool VerifyPanel::eventFilter(QObject* watched, QEvent* event) {
