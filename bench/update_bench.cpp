@@ -64,7 +64,7 @@ void BM_UpdateEmptySatellite(benchmark::State& state) {
     sat.setWestEastFlag(2);
     empty.setSatCount(1);
     SatelliteUpdate run;
-    run.options.rgTypeU = DownloadType::TvAndRadios;
+    run.options.downloadType = DownloadType::TvAndRadios;
     Database db = empty;
     for (auto _ : state) {
         state.PauseTiming();

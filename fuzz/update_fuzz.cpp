@@ -132,13 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The options follow the input's size, so that every combination is met.
     SatelliteUpdate run;
     run.slot = 0;
-    run.options.rgTypeU = DownloadType(size % 3);
-    run.options.rgUpd = (size & 4) ? UpdateScope::OnlyTp : UpdateScope::TpAndChannels;
-    run.options.cbContiguous = (size & 8) != 0;
-    run.options.cbUpperName = (size & 16) != 0;
-    run.options.rgUpperName =
+    run.options.downloadType = DownloadType(size % 3);
+    run.options.scope = (size & 4) ? UpdateScope::OnlyTp : UpdateScope::TpAndChannels;
+    run.options.foldContiguous = (size & 8) != 0;
+    run.options.capitalizeNames = (size & 16) != 0;
+    run.options.capitalizeScope =
         (size & 32) ? UpperNameScope::AllChannels : UpperNameScope::UpdatedOrNew;
-    run.options.cbKeepOldName = (size & 64) != 0;
+    run.options.keepOldNames = (size & 64) != 0;
     run.today = QDate(2025, 4, 17);
     run.now = [] { return QTime(12, 0); };
 

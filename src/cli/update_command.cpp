@@ -53,15 +53,15 @@ class UpdateCommand : public Command {
         SatelliteUpdate run;
         run.slot = parseInt(*satText, 0, layout::kMaxSatellites - 1, "--sat");
         UpdateOptions& o = run.options;
-        o.rgMet = args.intValue("--method", 0, 1, 0);
-        o.rgTypeU = DownloadType(args.intValue("--type", 0, 2, 0));
-        o.rgUpd = UpdateScope(args.intValue("--upd", 0, 1, 1));
-        o.cbKeepOldName = args.intValue("--keep-old-names", 0, 1, 1) == 1;
-        o.cbContiguous = args.intValue("--contiguous", 0, 1, 0) == 1;
+        o.method = args.intValue("--method", 0, 1, 0);
+        o.downloadType = DownloadType(args.intValue("--type", 0, 2, 0));
+        o.scope = UpdateScope(args.intValue("--upd", 0, 1, 1));
+        o.keepOldNames = args.intValue("--keep-old-names", 0, 1, 1) == 1;
+        o.foldContiguous = args.intValue("--contiguous", 0, 1, 0) == 1;
         if (const std::optional<QString> upper = args.value("--upper");
             upper && *upper != QLatin1String("off")) {
-            o.cbUpperName = true;
-            o.rgUpperName = UpperNameScope(parseInt(*upper, 0, 1, "--upper"));
+            o.capitalizeNames = true;
+            o.capitalizeScope = UpperNameScope(parseInt(*upper, 0, 1, "--upper"));
         }
 
         Document doc;
@@ -81,7 +81,7 @@ class UpdateCommand : public Command {
                 throw Refused{Refusal{
                     Message("The folder %s cannot be created.", {dir->toStdString()}), "Error"}};
             run.bonusDir = *dir;
-            o.saveAsXML = o.saveAsINI = true;
+            o.saveXml = o.saveIni = true;
         }
         // The editor's transponder picker after the open shows all satellites.
         run.transponderPickerCount =

@@ -39,8 +39,8 @@ TEST(UpdateRealPage, AllTranspondersAndChannelsReachAnEmptySatellite) {
     test::LogLines log;
     SatelliteUpdate run;
     run.slot = sat;
-    run.options.rgTypeU = DownloadType::TvAndRadios;
-    run.options.saveAsINI = run.options.saveAsXML = true;
+    run.options.downloadType = DownloadType::TvAndRadios;
+    run.options.saveIni = run.options.saveXml = true;
     run.bonusDir = dir.path();
     run.today = QDate(2025, 4, 17);
     run.now = [] { return QTime(14, 5, 9, 27); };
@@ -109,15 +109,15 @@ TEST(UpdateRealPage, TypeFilterAndBonusFailure) {
     test::LogLines log;
     SatelliteUpdate run;
     run.slot = sat;
-    run.options.rgTypeU = DownloadType::Radio;
+    run.options.downloadType = DownloadType::Radio;
     SatelliteUpdateResult r = updateSatelliteFromPage(b.db, run, page, log.hooks());
     EXPECT_EQ(r.counters.radioAdded, 28);
     EXPECT_EQ(r.counters.tvAdded, 0);
 
     // A bonus file that cannot be written: its message, and no merge.
     QTemporaryDir dir;
-    run.options.rgTypeU = DownloadType::Tv;
-    run.options.saveAsXML = true;
+    run.options.downloadType = DownloadType::Tv;
+    run.options.saveXml = true;
     run.bonusDir = dir.filePath("missing");
     const Database before = b.db;
     r = updateSatelliteFromPage(b.db, run, page, log.hooks());

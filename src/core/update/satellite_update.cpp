@@ -60,7 +60,7 @@ SatelliteUpdateResult updateSatelliteFromPage(Database& db, const SatelliteUpdat
     }
     const SatelliteTexts sat = satelliteTexts(db, run.slot);
     if (!run.startLogged) logUpdateStart(sat, run.now(), hooks);
-    result.page = extractPage(utf8Page, sat, run.options.rgTypeU, run.today, hooks);
+    result.page = extractPage(utf8Page, sat, run.options.downloadType, run.today, hooks);
 
     MergeContext ctx{db, run.slot, run.options, result.counters, hooks, run.status, run.now};
     logReadingSummary(ctx, result.page, run.transponderPickerCount);
@@ -76,12 +76,12 @@ SatelliteUpdateResult updateSatelliteFromPage(Database& db, const SatelliteUpdat
         if (hooks.finding) hooks.finding(Finding{FindingKind::Error, result.problem, {run.slot}});
         return false;
     };
-    if (!save(run.options.saveAsINI, bonusIniFileName(sat.name), result.page.mParse) ||
-        !save(run.options.saveAsXML, bonusXmlFileName(sat.name), result.page.mXML))
+    if (!save(run.options.saveIni, bonusIniFileName(sat.name), result.page.mParse) ||
+        !save(run.options.saveXml, bonusXmlFileName(sat.name), result.page.mXML))
         return result;
 
     result.merged = true;
-    result.merge = BtnUpdateClick(ctx, result.page, sat);
+    result.merge = mergePage(ctx, result.page, sat);
     return result;
 }
 

@@ -39,9 +39,10 @@ struct SatelliteUpdateResult {
     Message problem;     // a bonus file that could not be written (then no merge ran)
 };
 
-// Logs the start line (unless the caller did), reads the page, logs the reading's summary line, writes the bonus files
-// asked for and merges the page into the satellite (slot must be a satellite slot). The caller
-// opens the database before and runs the wizard's end lines, rebuild and save after.
+// Logs the start line (unless the caller did), reads the page, logs the reading's summary line,
+// writes the bonus files asked for and merges the page into the satellite (slot must be a satellite
+// slot). The caller opens the database before and runs the wizard's end lines, rebuild and save
+// after.
 SatelliteUpdateResult updateSatelliteFromPage(Database& db, const SatelliteUpdate& run,
                                               std::string_view utf8Page, const PassHooks& hooks);
 

@@ -53,24 +53,24 @@ struct ChannelGroup {
     std::vector<ChannelEntry> entries;
 };
 
-// rgTypeU
+// Which channel rows of the page are read: TV, radio, or both.
 enum class DownloadType { Tv = 0, Radio = 1, TvAndRadios = 2 };
-// rgUpd
+// What the merge writes: transponders only, or their channels too.
 enum class UpdateScope { OnlyTp = 0, TpAndChannels = 1 };
-// rgUpperName
+// Whose names are written in capitals: the updated or new channels, or all of the satellite's.
 enum class UpperNameScope { UpdatedOrNew = 0, AllChannels = 1 };
 
 // The options of the update wizard, with their initial values.
 struct UpdateOptions {
-    DownloadType rgTypeU = DownloadType::Tv;
-    UpdateScope rgUpd = UpdateScope::TpAndChannels;
-    int rgMet = 0; // page and time limit: 0 "#1 (by default)", 1 "#2  (powerful PC)"
-    bool saveAsXML = false;
-    bool saveAsINI = false;
-    bool cbKeepOldName = true;
-    bool cbUpperName = false;
-    UpperNameScope rgUpperName = UpperNameScope::UpdatedOrNew;
-    bool cbContiguous = false;
+    DownloadType downloadType = DownloadType::Tv;
+    UpdateScope scope = UpdateScope::TpAndChannels;
+    int method = 0; // page and time limit: 0 "#1 (by default)", 1 "#2  (powerful PC)"
+    bool saveXml = false;
+    bool saveIni = false;
+    bool keepOldNames = true;
+    bool capitalizeNames = false;
+    UpperNameScope capitalizeScope = UpperNameScope::UpdatedOrNew;
+    bool foldContiguous = false;
 };
 
 // The thirteen counters of one satellite's update, all 0 when the satellite starts.

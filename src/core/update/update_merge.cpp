@@ -112,11 +112,11 @@ uint8_t serviceTypeFor(uint32_t modulation, std::string_view videoFormat, bool t
 
 } // namespace
 
-int ifTpExists(MergeContext& ctx, const TpEntry& entry, int mode) {
+int findTransponder(MergeContext& ctx, const TpEntry& entry, int mode) {
     const std::string frq(trimWeb(entry.frq)), rate(trimWeb(entry.rate)), fec(trimWeb(entry.fec));
     const std::string pol = upperWeb(trimWeb(entry.pol));
     for (int i = 0; i < ctx.db.tpLimit(ctx.sat); ++i) {
-        if (ctx.options.cbContiguous) StandardizeTp(ctx, i);
+        if (ctx.options.foldContiguous) foldAdjacentTransponder(ctx, i);
         const TpTexts x = textsOf(ctx.db, ctx.sat, i);
         if (frq == x.freq && rate == x.rate && fec == x.fec && pol == x.pol)
             return mode == 0 ? 1 : i;
@@ -124,14 +124,14 @@ int ifTpExists(MergeContext& ctx, const TpEntry& entry, int mode) {
     return kNoTransponder;
 }
 
-int HowNewTp(MergeContext& ctx, const std::vector<TpEntry>& eTp) {
+int countNewTransponders(MergeContext& ctx, const std::vector<TpEntry>& eTp) {
     int sum = 0;
     for (const TpEntry& e : eTp)
-        sum += ifTpExists(ctx, e, 0);
+        sum += findTransponder(ctx, e, 0);
     return sum;
 }
 
-void StandardizeTp(MergeContext& ctx, int i) {
+void foldAdjacentTransponder(MergeContext& ctx, int i) {
     if (!Database::isSatSlot(ctx.sat) || !Database::isTpSlot(i)) return;
     Database& db = ctx.db;
     const TpTexts base = textsOf(db, ctx.sat, i);
@@ -167,7 +167,7 @@ void StandardizeTp(MergeContext& ctx, int i) {
     }
 }
 
-bool AddUpdateTp(MergeContext& ctx, int t, bool add, const TpEntry& entry) {
+bool writeTransponder(MergeContext& ctx, int t, bool add, const TpEntry& entry) {
     if (!Database::isSatSlot(ctx.sat)) return false;
     if (!Database::isTpSlot(t)) return true;
     // Both numbers are checked before anything is written, so a refused entry leaves no trace.
@@ -237,24 +237,24 @@ bool AddUpdateTp(MergeContext& ctx, int t, bool add, const TpEntry& entry) {
     return true;
 }
 
-void AddUpdateChan(MergeContext& ctx, const ChannelGroup& group, int groupIndex, int t) {
+void mergeChannelGroup(MergeContext& ctx, const ChannelGroup& group, int groupIndex, int t) {
     const int count = int(group.entries.size());
     for (int i = 0; i < count; ++i) {
         log(ctx, Message("Verify integrity of data - Line #%d/%d", {num(i + 1), num(count)}));
-        AddUpdateChan2(ctx, t, group.entries[size_t(i)]);
+        mergeChannel(ctx, t, group.entries[size_t(i)]);
         if (ctx.status)
             ctx.status(Message("Update tp %d - Add Channel %d", {num(groupIndex + 1), num(i + 1)}));
     }
 }
 
-void AddUpdateChan2(MergeContext& ctx, int t, const ChannelEntry& entry) {
+void mergeChannel(MergeContext& ctx, int t, const ChannelEntry& entry) {
     if (!entry.complete || !Database::isSatSlot(ctx.sat) || !Database::isTpSlot(t)) return;
     Database& db = ctx.db;
     const UpdateOptions& o = ctx.options;
     const uint16_t videoPid = uint16_t(integerOrZero(entry.vid) & ChannelT<uint8_t>::kPidMask);
     const uint16_t audioPid = uint16_t(integerOrZero(entry.aud) & ChannelT<uint8_t>::kPidMask);
     const uint16_t serviceId = uint16_t(integerOrZero(entry.sid));
-    const bool upperAll = o.cbUpperName && o.rgUpperName == UpperNameScope::AllChannels;
+    const bool upperAll = o.capitalizeNames && o.capitalizeScope == UpperNameScope::AllChannels;
     const long satId = long(std::as_const(db).satellite(ctx.sat).satId());
     const std::string webName(trimWeb(entry.name));
 
@@ -270,7 +270,7 @@ void AddUpdateChan2(MergeContext& ctx, int t, const ChannelEntry& entry) {
         if (upperAll) writeName(ch, upperWeb(trimWeb(ch.servicename())));
         if (ch.serviceId() == serviceId && ch.videopid() == videoPid && ch.audiopid() == audioPid &&
             ch.tpIndex() == t) {
-            if (!o.cbKeepOldName) writeName(ch, webName);
+            if (!o.keepOldNames) writeName(ch, webName);
             if (upperAll) writeName(ch, upperWeb(webName));
             ++ctx.counters.channelsExisting;
             return;
@@ -293,7 +293,7 @@ void AddUpdateChan2(MergeContext& ctx, int t, const ChannelEntry& entry) {
 
     Channel ch = db.channel(slot);
     std::memset(ch.data(), 0, kChRecordSize);
-    const bool upperNew = o.cbUpperName && o.rgUpperName == UpperNameScope::UpdatedOrNew;
+    const bool upperNew = o.capitalizeNames && o.capitalizeScope == UpperNameScope::UpdatedOrNew;
     writeName(ch, upperNew ? upperWeb(webName) : webName);
     ch.setSatId(int16_t(satId));
     ch.setDeliveryType(std::as_const(db).block(ctx.sat).deliveryType());
@@ -333,20 +333,19 @@ void AddUpdateChan2(MergeContext& ctx, int t, const ChannelEntry& entry) {
     }
 }
 
-MergeResult BtnUpdateClick(MergeContext& ctx, const PageExtraction& page,
-                           const SatelliteTexts& sat) {
+MergeResult mergePage(MergeContext& ctx, const PageExtraction& page, const SatelliteTexts& sat) {
     MergeResult result;
     if (!Database::isSatSlot(ctx.sat)) {
         result.completed = false;
         result.problem = Message("There is no satellite slot %d.", {num(ctx.sat)});
         return result;
     }
-    const bool channels = ctx.options.rgUpd == UpdateScope::TpAndChannels;
+    const bool channels = ctx.options.scope == UpdateScope::TpAndChannels;
     int n = 0;
     bool limitMark = false;
     for (size_t e = 0; e < page.eTp.size(); ++e) {
         const TpEntry& entry = page.eTp[e];
-        int t = ifTpExists(ctx, entry, 1);
+        int t = findTransponder(ctx, entry, 1);
         const bool add = t == kNoTransponder;
         if (add) {
             const uint32_t tpCount = ctx.db.block(ctx.sat).tpCount();
@@ -363,7 +362,7 @@ MergeResult BtnUpdateClick(MergeContext& ctx, const PageExtraction& page,
             }
             t = int(tpCount);
         }
-        if (!AddUpdateTp(ctx, t, add, entry)) {
+        if (!writeTransponder(ctx, t, add, entry)) {
             result.completed = false;
             result.stoppedAt = int(e);
             result.problem =
@@ -382,7 +381,7 @@ MergeResult BtnUpdateClick(MergeContext& ctx, const PageExtraction& page,
         if (channels) {
             if (!add)
                 log(ctx, Message("Check existing channel for transponder #%d...", {num(n + 1)}));
-            if (e < page.eList.size()) AddUpdateChan(ctx, page.eList[e], int(e), t);
+            if (e < page.eList.size()) mergeChannelGroup(ctx, page.eList[e], int(e), t);
         }
         ++n;
     }
@@ -405,9 +404,9 @@ MergeResult BtnUpdateClick(MergeContext& ctx, const PageExtraction& page,
     log(ctx, Message("%d Radio Crypted", {num(k.radioCrypted)}));
     log(ctx, Message("%d Total Channel(s) successfully added.", {num(k.channelsAdded)}));
     log(ctx, Message(" "));
-    if (ctx.options.saveAsINI)
+    if (ctx.options.saveIni)
         log(ctx, Message("File %s is saved in directory SourceHD", {bonusIniFileName(sat.name)}));
-    if (ctx.options.saveAsXML)
+    if (ctx.options.saveXml)
         log(ctx, Message("File %s is saved in directory SourceHD", {bonusXmlFileName(sat.name)}));
     const QTime end = ctx.now();
     log(ctx, Message("[%02dh %02dm %02ds %03dms]  End of update %s (%s)",
@@ -419,7 +418,7 @@ MergeResult BtnUpdateClick(MergeContext& ctx, const PageExtraction& page,
 
 void logReadingSummary(MergeContext& ctx, const PageExtraction& page, int oldFigure) {
     const int found = int(page.eTp.size());
-    const int newOrUpdate = HowNewTp(ctx, page.eTp);
+    const int newOrUpdate = countNewTransponders(ctx, page.eTp);
     log(ctx, Message("Transponders: Found %d - Old %d - New/Update %d. Channels: Found %d",
                      {num(found), num(oldFigure), num(newOrUpdate), num(page.keptChannels)}));
 }
