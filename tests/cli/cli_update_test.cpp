@@ -64,7 +64,7 @@ TEST_F(CliUpdate, RealPageFillsAnEmptySatellite) {
     EXPECT_EQ(log[0], " ");
     EXPECT_EQ(log[1], " ");
     EXPECT_NE(log[2].find("] - Update Astra 2E/2F/2G (28.2E)"), std::string::npos) << log[2];
-    EXPECT_EQ(log[3], "Transponders: Found 39 - Old 1 - New/Update -78. Channels: Found 277");
+    EXPECT_EQ(log[3], "Transponders: Found 39 - Old 0 - New/Update 39. Channels: Found 277");
     for (const char* line :
          {"Update is complete. Result for Astra 2E/2F/2G (28.2E)", "39 transponder(s) added.",
           "249 TV Channel(s) added ", "28 Radio Channel(s) added",

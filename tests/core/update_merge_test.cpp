@@ -123,13 +123,56 @@ TEST_F(Merge, TransponderSearch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MergeContext ctx = context();
-        EXPECT_EQ(findTransponder(ctx, c.entry, 1), c.expected);
-        EXPECT_EQ(findTransponder(ctx, c.entry, 0), c.expected == -2 ? -2 : 1);
+        EXPECT_EQ(findTransponder(ctx, c.entry), c.expected);
     }
-    MergeContext ctx = context();
-    EXPECT_EQ(countNewTransponders(ctx, {cases[0].entry, cases[1].entry, cases[8].entry}),
-              1 - 2 + 1);
     EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(Merge, TheReadingSummaryCountsHeldAndNewTransponders) {
+    addTp(10744000, 0, 22000, 5);
+    const int unused = addTp(10758000, 0, 22000, 5);
+    b.db.transponder(sat, unused).setIsUsed(0);
+    addTp(10773000, 1, 23000, 6);
+    const TpEntry stored = tpEntry("10744", "H", "22000", "2/3");
+    const TpEntry fresh = tpEntry("11000", "V", "27500", "3/4");
+    const TpEntry other = tpEntry("11100", "V", "27500", "3/4");
+    TpEntry unusable = tpEntry("11200", "V", "27500", "3/4");
+    unusable.rate = "x";
+    struct Case {
+        const char* what;
+        std::vector<TpEntry> entries;
+        int added;
+    };
+    const std::vector<Case> cases = {
+        {"only entries the satellite holds", {stored, stored}, 0},
+        {"new ones", {stored, fresh, other}, 2},
+        // The second is found as the transponder the first adds ("11000" and " 11000 " read
+        // the same; "AUTO" stands for an FEC the record does not know, as it reads back).
+        {"the same new one twice", {fresh, tpEntry(" 11000 ", "v", "27500", "3/4")}, 1},
+        {"an FEC read back as AUTO",
+         {tpEntry("11300", "H", "27500", "9/11"), tpEntry("11300", "H", "27500", "AUTO")},
+         1},
+        {"up to the entry that stops the merge", {fresh, unusable, other}, 1},
+        {"nothing", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MergeContext ctx = context();
+        EXPECT_EQ(countNewTransponders(ctx, c.entries), c.added);
+    }
+    EXPECT_EQ(heldTransponders(b.db, sat), 2); // the slot not in use is not held
+    EXPECT_EQ(b.db.block(sat).tpCount(), 3u);  // counting writes nothing
+
+    // The summary line; only as many as the 200 slots take.
+    for (int t = 3; t < 199; ++t)
+        addTp(12000000 + 1000u * uint32_t(t));
+    page({{fresh, {chEntry("One", "1")}}, {other, {}}, {stored, {}}});
+    MergeContext ctx = context();
+    logReadingSummary(ctx, data);
+    EXPECT_EQ(log.lines, std::vector<std::string>{
+                             "Transponders: Found 3 - Old 198 - New/Update 1. Channels: Found 1"});
+    ASSERT_TRUE(merge().completed);
+    EXPECT_EQ(counters.tpAdded, 1);
 }
 
 TEST_F(Merge, TransponderWrite) {
@@ -303,12 +346,12 @@ TEST_F(Merge, ContiguousTranspondersFold) {
     options.foldContiguous = true;
     page({{tpEntry("12500", "H", "27500", "3/4"), {}}});
     MergeContext ctx = context();
-    logReadingSummary(ctx, data, 1);
+    logReadingSummary(ctx, data);
     const std::vector<std::string> expected = {
         "Sat: Astra - Adjacent transponder found: 11719-V-27500 3/4 E",
         "\t\tChannel A moved to TP: 11720-V-27500 3/4 E",
         "\t\tChannel B moved to TP: 11720-V-27500 3/4 E",
-        "Transponders: Found 1 - Old 1 - New/Update -2. Channels: Found 0",
+        "Transponders: Found 1 - Old 3 - New/Update 1. Channels: Found 0",
     };
     EXPECT_EQ(log.lines, expected);
     for (int ch : {a, bb})
@@ -567,6 +610,62 @@ TEST_F(Merge, FullTables) {
     EXPECT_EQ(b.db.channelCount(), 10000u);
 }
 
+TEST_F(Merge, FullListsAreReportedWithTheChannelsLeftOut) {
+    addTp(10744000);
+    const TpEntry tp = tpEntry("10744", "H", "22000", "2/3");
+    const ChannelEntry radio = chEntry("Radio", "3", "0", "300", "RA");
+    struct Case {
+        int tv, radio; // the lists' counts before the merge
+        int tvLeftOut, radioLeftOut;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<Case> cases = {
+        {8000,
+         0,
+         2,
+         0,
+         {"WARNING !! The TV list is full (8000): 2 channel(s) of the page were not added."}},
+        {0,
+         2000,
+         0,
+         1,
+         {"WARNING !! The radio list is full (2000): 1 channel(s) of the page were not added."}},
+        {8000,
+         2000,
+         2,
+         1,
+         {"WARNING !! The TV list is full (8000): 2 channel(s) of the page were not added.",
+          "WARNING !! The radio list is full (2000): 1 channel(s) of the page were not added."}},
+        {7999,
+         0,
+         1,
+         0,
+         {"WARNING !! The TV list is full (8000): 1 channel(s) of the page were not added."}},
+        {0, 0, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tv) + " " + std::to_string(c.radio));
+        b.db.tvList().setCount(uint16_t(c.tv));
+        b.db.radioList().setCount(uint16_t(c.radio));
+        b.db.setChannelCount(0);
+        for (int slot = 0; slot < 3; ++slot)
+            b.db.channel(slot).setIsUsed(0);
+        page({{tp, {chEntry("One", "1"), chEntry("Two", "2"), radio}}});
+        counters = {};
+        log.lines.clear();
+        ASSERT_TRUE(merge().completed);
+        EXPECT_EQ(counters.tvLeftOut, c.tvLeftOut);
+        EXPECT_EQ(counters.radioLeftOut, c.radioLeftOut);
+        EXPECT_EQ(counters.channelsAdded, 3 - c.tvLeftOut - c.radioLeftOut);
+        // The warnings come right before the summary.
+        const auto summary = std::find(log.lines.begin(), log.lines.end(),
+                                       "Update is complete. Result for Astra (19.2E)");
+        ASSERT_NE(summary, log.lines.end());
+        const std::vector<std::string> before(summary - 1 - long(c.warnings.size()), summary - 1);
+        EXPECT_EQ(before, c.warnings);
+    }
+}
+
 TEST_F(Merge, EntriesWithoutTextsAreSkipped) {
     const int t = addTp(10744000);
     ChannelGroup group;
@@ -598,7 +697,7 @@ TEST_F(Merge, SlotsOutOfRangeChangeNothing) {
         EXPECT_FALSE(writeTransponder(ctx, 0, true, data.eTp[0]));
         mergeChannel(ctx, 0, data.eList[0].entries[0]);
         foldAdjacentTransponder(ctx, 0);
-        EXPECT_EQ(findTransponder(ctx, data.eTp[0], 1), kNoTransponder);
+        EXPECT_EQ(findTransponder(ctx, data.eTp[0]), kNoTransponder);
     }
     SatelliteUpdate run;
     run.slot = 80;

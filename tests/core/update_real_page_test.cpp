@@ -59,7 +59,7 @@ TEST(UpdateRealPage, AllTranspondersAndChannelsReachAnEmptySatellite) {
     EXPECT_EQ(b.db.radioList().count(), 28);
     ASSERT_GE(log.lines.size(), 5u);
     EXPECT_EQ(log.lines[2], "[14h 05m 09s 027ms] - Update Astra 2E/2F/2G (28.2E)");
-    EXPECT_EQ(log.lines[3], "Transponders: Found 39 - Old 0 - New/Update -78. Channels: Found 277");
+    EXPECT_EQ(log.lines[3], "Transponders: Found 39 - Old 0 - New/Update 39. Channels: Found 277");
     EXPECT_EQ(log.lines[4], "Add a transponder: 10773-H-23000 3/4 (E)");
 
     // The first channel of the page, as stored.
@@ -99,7 +99,7 @@ TEST(UpdateRealPage, AllTranspondersAndChannelsReachAnEmptySatellite) {
     EXPECT_EQ(r.counters.channelsExisting, 277);
     EXPECT_EQ(r.counters.channelsAdded, 0);
     EXPECT_EQ(b.db.channelCount(), 277u);
-    EXPECT_EQ(log.lines[3], "Transponders: Found 39 - Old 0 - New/Update 39. Channels: Found 277");
+    EXPECT_EQ(log.lines[3], "Transponders: Found 39 - Old 39 - New/Update 0. Channels: Found 277");
 }
 
 TEST(UpdateRealPage, TypeFilterAndBonusFailure) {

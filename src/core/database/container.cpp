@@ -1,8 +1,9 @@
 #include "database/container.h"
 
+#include "base/regular_file.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <cstring>
 #include <zlib.h>
@@ -79,8 +80,7 @@ std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderIn
 
 std::optional<Refusal> openContainerFile(QFile& file) {
     // A folder, a pipe or a device is never opened: reading a pipe would wait for ever.
-    const QFileInfo info(file.fileName());
-    if (info.exists() && !info.isFile())
+    if (isIrregularFile(file.fileName()))
         return Refusal{Message("Error : Don't open this file.\n%s is not a regular file.\n",
                                {QDir::toNativeSeparators(file.fileName()).toStdString()}),
                        "Error file"};

@@ -369,7 +369,8 @@ class Extractor {
                            standardPart(standard) + "  mod= " + quoted(mod);
         if (!rate.empty()) line += " rate= " + quoted(rate) + " fec= " + quoted(fec);
         addTransponder(std::move(entry));
-        pending_ = PendingTransponder{true, out_.eTp.size() - 1, std::move(line), collected, {}, {}};
+        pending_ =
+            PendingTransponder{true, out_.eTp.size() - 1, std::move(line), collected, {}, {}};
     }
 
     // The stream summary of the current layout: "NID 2 - TSID 2045" (either part may be

@@ -2,6 +2,7 @@
 
 #include "base/cp1252.h"
 #include "update/bonus_files.h"
+#include "update/page_position.h"
 
 #include <QDir>
 
@@ -62,8 +63,16 @@ SatelliteUpdateResult updateSatelliteFromPage(Database& db, const SatelliteUpdat
     if (!run.startLogged) logUpdateStart(sat, run.now(), hooks);
     result.page = extractPage(utf8Page, sat, run.options.downloadType, run.today, hooks);
 
+    // The searches of the summary line may fold transponders: the question comes first.
+    if (std::optional<Message> question = positionQuestion(result.page, db, run.slot);
+        question && !(run.confirmPosition && run.confirmPosition(*question))) {
+        result.problem = std::move(*question);
+        result.positionRefused = true;
+        return result;
+    }
+
     MergeContext ctx{db, run.slot, run.options, result.counters, hooks, run.status, run.now};
-    logReadingSummary(ctx, result.page, run.transponderPickerCount);
+    logReadingSummary(ctx, result.page);
 
     const QDir dir(run.bonusDir);
     auto save = [&](bool wanted, const std::string& name, const std::vector<std::string>& lines) {

@@ -73,7 +73,7 @@ struct UpdateOptions {
     bool foldContiguous = false;
 };
 
-// The thirteen counters of one satellite's update, all 0 when the satellite starts.
+// The counters of one satellite's update, all 0 when the satellite starts.
 struct UpdateCounters {
     int channelsAdded = 0;     // 0
     int tvAdded = 0;           // 1
@@ -88,6 +88,9 @@ struct UpdateCounters {
     int tvCrypted = 0;         // 10
     int radioClear = 0;        // 11
     int radioCrypted = 0;      // 12
+    // New channels left out because the TV (8,000) or radio (2,000) list was full.
+    int tvLeftOut = 0;
+    int radioLeftOut = 0;
     bool operator==(const UpdateCounters&) const = default;
 };
 

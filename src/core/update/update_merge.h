@@ -31,11 +31,17 @@ struct MergeContext {
 inline constexpr int kNoTransponder = -2;
 
 // The satellite's transponder with the entry's frequency (MHz), symbol rate, FEC and
-// polarisation among slots below tpCount (in use or not). Mode 0: 1 when found; mode 1: its
-// slot; -2 when none matches. With foldContiguous every slot examined is folded first.
-int findTransponder(MergeContext& ctx, const TpEntry& entry, int mode);
+// polarisation among slots below tpCount (in use or not): its slot, or kNoTransponder. With
+// foldContiguous every slot examined is folded first.
+int findTransponder(MergeContext& ctx, const TpEntry& entry);
 
-// The sum of findTransponder(entry, 0) over the entries, in order.
+// The transponders the satellite holds: its in-use slots below tpCount.
+int heldTransponders(const Database& db, int sat);
+
+// How many of the entries the merge will add as transponders: those that match no transponder
+// of the satellite nor one added for an earlier entry, as far as the 200 slots go and up to an
+// entry whose numbers would stop the merge. Runs the searches (with their folding) as the merge
+// does.
 int countNewTransponders(MergeContext& ctx, const std::vector<TpEntry>& eTp);
 
 // Folds the first later in-use slot 1 MHz away from slot i (same symbol rate, FEC, direction
@@ -65,8 +71,9 @@ struct MergeResult {
 MergeResult mergePage(MergeContext& ctx, const PageExtraction& page, const SatelliteTexts& sat);
 
 // The summary line of the page's reading: "Transponders: Found %d - Old %d - New/Update %d.
-// Channels: Found %d". `oldFigure` is the entry count of the main window's transponder picker;
-// the transponder searches (and their standardisation) run before the line is logged.
-void logReadingSummary(MergeContext& ctx, const PageExtraction& page, int oldFigure);
+// Channels: Found %d": the entries found, the transponders the satellite holds, the entries
+// that will add a transponder, the kept channel rows. The searches (and their folding) run
+// before the line is logged.
+void logReadingSummary(MergeContext& ctx, const PageExtraction& page);
 
 } // namespace teshhd::update
