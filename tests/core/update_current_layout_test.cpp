@@ -333,9 +333,9 @@ TEST(UpdateReadingLimits, TranspondersAndChannelsBeyondWhatTheMergeTakes) {
     std::string rows;
     for (int c = 0; c <= 10000; ++c) {
         site::CurrentChannel ch; // short cells: ten thousand rows
-        ch.country = ch.genre = ch.package = ch.pmt = ch.pcr = ch.teletext = "";
-        ch.video = "1";
-        ch.audio = "2";
+        for (std::string* cell : {&ch.country, &ch.genre, &ch.package, &ch.pmt, &ch.pcr,
+                                  &ch.teletext, &ch.video, &ch.audio})
+            cell->clear();
         ch.sid = std::to_string(c);
         ch.name = std::to_string(c);
         ch.name.insert(0, 1, 'C'); // not "C" + ...: GCC 12 misreads that short literal copy
