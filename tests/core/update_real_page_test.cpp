@@ -49,6 +49,9 @@ TEST(UpdateRealPage, AllTranspondersAndChannelsReachAnEmptySatellite) {
     ASSERT_TRUE(r.merged);
     EXPECT_TRUE(r.merge.completed);
     EXPECT_EQ(r.page.eTp.size(), 39u);
+    EXPECT_EQ(r.page.positions, std::vector<std::string>{"28.2\xC2\xB0"
+                                                         "E"});
+    EXPECT_FALSE(r.page.transpondersCut || r.page.channelsCut);
     EXPECT_EQ(r.counters.tpAdded, 39);
     EXPECT_EQ(r.counters.tvAdded, 249);
     EXPECT_EQ(r.counters.radioAdded, 28);
