@@ -114,32 +114,33 @@ TEST_F(UpdatePositionCheck, AnotherPositionIsAskedBeforeAnythingIsWritten) {
                                  kDeg + "W. Update it from this page anyway?";
     const Database before = b.db;
 
-    // Nobody to ask: refused.
-    SatelliteUpdateResult r = update(astra646, page);
-    EXPECT_FALSE(r.merged);
-    EXPECT_TRUE(r.positionRefused);
-    EXPECT_EQ(renderMessage(r.problem), question);
-    EXPECT_EQ(b.db, before);
-
-    // Answered No.
+    // Answered No: nothing written, the question kept as the reason.
     confirm = [&](const Message& q) {
         asked.push_back(renderMessage(q));
         return false;
     };
-    r = update(astra646, page);
+    SatelliteUpdateResult r = update(astra646, page);
     EXPECT_FALSE(r.merged);
     EXPECT_TRUE(r.positionRefused);
+    EXPECT_EQ(renderMessage(r.problem), question);
     EXPECT_EQ(asked, std::vector<std::string>{question});
     EXPECT_EQ(b.db, before);
     // Only the start line was logged.
-    ASSERT_EQ(log.lines.size(), 6u);
-    EXPECT_NE(log.lines[5].find("] - Update Astra (64.6W)"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_NE(log.lines[2].find("] - Update Astra (64.6W)"), std::string::npos);
 
     // Answered Yes: merged.
     confirm = [&](const Message&) { return true; };
     r = update(astra646, page);
     EXPECT_TRUE(r.merged);
     EXPECT_FALSE(r.positionRefused);
+    EXPECT_EQ(r.counters.tpAdded, 3);
+
+    // Nobody asked (no check wanted): merged as any page.
+    b.db = before;
+    confirm = nullptr;
+    r = update(astra646, page);
+    EXPECT_TRUE(r.merged);
     EXPECT_EQ(r.counters.tpAdded, 3);
 }
 

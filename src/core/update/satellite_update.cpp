@@ -64,8 +64,9 @@ SatelliteUpdateResult updateSatelliteFromPage(Database& db, const SatelliteUpdat
     result.page = extractPage(utf8Page, sat, run.options.downloadType, run.today, hooks);
 
     // The searches of the summary line may fold transponders: the question comes first.
-    if (std::optional<Message> question = positionQuestion(result.page, db, run.slot);
-        question && !(run.confirmPosition && run.confirmPosition(*question))) {
+    std::optional<Message> question;
+    if (run.confirmPosition) question = positionQuestion(result.page, db, run.slot);
+    if (question && !run.confirmPosition(*question)) {
         result.problem = std::move(*question);
         result.positionRefused = true;
         return result;

@@ -29,8 +29,8 @@ struct SatelliteUpdate {
     bool startLogged = false; // the caller logged the start line when it asked for the page
     StatusHook status = {};
     // Asked, before anything is written, when the page's transponder rows name positions and
-    // none is the satellite's (positionQuestion); true merges the page all the same. Unset:
-    // such a page is refused.
+    // none is the satellite's (positionQuestion): true merges the page all the same, false
+    // leaves the satellite untouched (positionRefused). Unset: no check, every page is merged.
     std::function<bool(const Message& question)> confirmPosition = {};
 };
 

@@ -576,7 +576,6 @@ void UpdateWizard::BtnFullClick() {
     run.today = runDate_;
     run.bonusDir = window_.folders().sourceDir;
     run.startLogged = true;
-    run.transponderPickerCount = window_.listViews()->transponderList()->count();
     run.status = [this](const Message& m) { showStatus(window_.catalogue().render(m), false); };
     PassHooks hooks = logHooks();
     const QString parsing = text("lbwait").trimmed();
