@@ -9,7 +9,6 @@
 #include <gumbo.h>
 
 #include "ratio_report.h"
-#include <QFile>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -25,12 +24,7 @@ namespace site = teshhd::test::site;
 namespace {
 
 const std::string& realPage() {
-    static const std::string page = [] {
-        std::string root = __FILE__;
-        root.resize(root.rfind("/bench/"));
-        QFile f(QString::fromStdString(root + "/fuzz/corpus/update/astra-28.2E-frequencies.html"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
-    }();
+    static const std::string page = site::realPage();
     return page;
 }
 

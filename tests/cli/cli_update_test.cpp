@@ -24,9 +24,7 @@ Result run(const QStringList& args) {
 }
 
 QString realPage() {
-    std::string root = __FILE__;
-    root.resize(root.rfind("/tests/"));
-    return QString::fromStdString(root + "/fuzz/corpus/update/astra-28.2E-frequencies.html");
+    return QString::fromStdString(test::site::realPagePath());
 }
 
 std::vector<std::string> lines(const std::string& text) {

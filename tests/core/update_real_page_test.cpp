@@ -1,5 +1,6 @@
 // A real page of the satellite listing web site (2025) read and merged into an empty satellite,
 // then merged once more.
+#include "support/site_pages.h"
 #include "support/update_log.h"
 
 #include <QDir>
@@ -12,14 +13,8 @@ using namespace teshhd::update;
 
 namespace {
 
-std::string realPage() {
-    // The saved page is also a seed of the page-extraction fuzz target.
-    std::string root = __FILE__;
-    root.resize(root.rfind("/tests/"));
-    QFile f(QString::fromStdString(root + "/fuzz/corpus/update/astra-28.2E-frequencies.html"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll().toStdString();
-}
+// The saved page is also a seed of the page-extraction fuzz target.
+using test::site::realPage;
 
 std::vector<std::string> fileLines(const QString& path) {
     QFile f(path);

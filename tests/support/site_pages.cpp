@@ -1,6 +1,20 @@
 #include "support/site_pages.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace teshhd::test::site {
+
+std::string realPagePath() {
+    return std::string(TESHHD_SOURCE_DIR) + "/fuzz/corpus/update/astra-28.2E-frequencies.html";
+}
+
+std::string realPage() {
+    std::ifstream f(realPagePath(), std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
 
 namespace {
 std::string td(const std::string& content, const std::string& cls = {}) {

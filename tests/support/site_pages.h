@@ -7,6 +7,12 @@
 
 namespace teshhd::test::site {
 
+// The saved page of the real site (Astra 28.2E, 2025) in the fuzz corpus, read whole; empty
+// when it cannot be read.
+std::string realPage();
+// Its path.
+std::string realPagePath();
+
 // A transponder of the current layout: its own table with one 11-cell row, then the stream
 // summary table that names its ids.
 struct CurrentTransponder {
