@@ -179,15 +179,20 @@ void BM_ExtractPage(benchmark::State& state) {
 BENCHMARK(BM_GumboParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Extraction)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateEmptySatellite)->Unit(benchmark::kMillisecond);
+// Three runs of each nested page (their times vary with the heap's state), one of the 50 MB
+// page (its parse alone takes seconds).
 BENCHMARK(BM_GumboParsePage)
     ->Arg(Nested10k)
     ->Arg(Nested20k)
-    ->Arg(Rows50MB)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(3);
+BENCHMARK(BM_GumboParsePage)->Arg(Rows50MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExtractPage)
     ->Args({Nested10k, int(DownloadType::TvAndRadios)})
     ->Args({Nested20k, int(DownloadType::TvAndRadios)})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_ExtractPage)
     ->Args({Rows50MB, int(DownloadType::TvAndRadios)})
     ->Args({Rows50MB, int(DownloadType::Radio)})
     ->Unit(benchmark::kMillisecond)
@@ -200,8 +205,8 @@ int main(int argc, char** argv) {
         argc, argv,
         {{"BM_Extraction", "BM_GumboParse", 3.0},
          {"BM_UpdateEmptySatellite", "BM_GumboParse"},
-         {"BM_ExtractPage/0/2/iterations:1", "BM_GumboParsePage/0/iterations:1", 3.0},
-         {"BM_ExtractPage/1/2/iterations:1", "BM_GumboParsePage/1/iterations:1", 3.0},
+         {"BM_ExtractPage/0/2/iterations:3", "BM_GumboParsePage/0/iterations:3", 3.0},
+         {"BM_ExtractPage/1/2/iterations:3", "BM_GumboParsePage/1/iterations:3", 3.0},
          {"BM_ExtractPage/2/2/iterations:1", "BM_GumboParsePage/2/iterations:1", 3.0},
          {"BM_ExtractPage/2/1/iterations:1", "BM_GumboParsePage/2/iterations:1", 3.0}});
     // Peak memory of each extraction beside that of gumbo's own parse of the same page.
