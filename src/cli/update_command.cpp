@@ -3,12 +3,11 @@
 #include "edit_command.h"
 
 #include "document/fixups.h"
+#include "update/page_file.h"
 #include "update/update_run.h"
 #include "views/main_list.h"
-#include "views/transponder_picker.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace teshhd::cli {
 
@@ -22,13 +21,16 @@ class UpdateCommand : public Command {
     QString synopsis() const override {
         return QStringLiteral(
             "IN OUT --sat SLOT --page FILE [--method 0|1] [--type 0|1|2] [--upd 0|1] "
-            "[--keep-old-names 0|1] [--upper off|0|1] [--contiguous 0|1] [--bonus DIR]");
+            "[--keep-old-names 0|1] [--upper off|0|1] [--contiguous 0|1] [--bonus DIR] "
+            "[--any-position]");
     }
     QString summary() const override {
         return QStringLiteral(
             "Updates satellite SLOT of IN from a page of the satellite listing web site\n"
             "saved to FILE, as the update wizard does, prints the wizard's log lines, runs\n"
-            "the channel table rebuild and saves the result to OUT.");
+            "the channel table rebuild and saves the result to OUT. A page whose transponders\n"
+            "name positions, none of them the satellite's, is refused unless --any-position\n"
+            "is given.");
     }
     std::vector<OptionSpec> options() const override {
         return {{"--sat", "SLOT", "satellite slot to update (0-based, in use)"},
@@ -39,7 +41,8 @@ class UpdateCommand : public Command {
                 {"--keep-old-names", "0|1", "keep changed channel names (default 1)"},
                 {"--upper", "off|0|1", "capitalize names: off, 0 updated or new, 1 all"},
                 {"--contiguous", "0|1", "standardize contiguous transponders (default 0)"},
-                {"--bonus", "DIR", "write the XML and INI bonus files into DIR"}};
+                {"--bonus", "DIR", "write the XML and INI bonus files into DIR"},
+                {"--any-position", "", "update even from a page of another position"}};
     }
     int minPositional() const override { return 2; }
     int maxPositional() const override { return 2; }
@@ -53,46 +56,44 @@ class UpdateCommand : public Command {
         SatelliteUpdate run;
         run.slot = parseInt(*satText, 0, layout::kMaxSatellites - 1, "--sat");
         UpdateOptions& o = run.options;
-        o.rgMet = args.intValue("--method", 0, 1, 0);
-        o.rgTypeU = DownloadType(args.intValue("--type", 0, 2, 0));
-        o.rgUpd = UpdateScope(args.intValue("--upd", 0, 1, 1));
-        o.cbKeepOldName = args.intValue("--keep-old-names", 0, 1, 1) == 1;
-        o.cbContiguous = args.intValue("--contiguous", 0, 1, 0) == 1;
+        o.method = args.intValue("--method", 0, 1, 0);
+        o.downloadType = DownloadType(args.intValue("--type", 0, 2, 0));
+        o.scope = UpdateScope(args.intValue("--upd", 0, 1, 1));
+        o.keepOldNames = args.intValue("--keep-old-names", 0, 1, 1) == 1;
+        o.foldContiguous = args.intValue("--contiguous", 0, 1, 0) == 1;
         if (const std::optional<QString> upper = args.value("--upper");
             upper && *upper != QLatin1String("off")) {
-            o.cbUpperName = true;
-            o.rgUpperName = UpperNameScope(parseInt(*upper, 0, 1, "--upper"));
+            o.capitalizeNames = true;
+            o.capitalizeScope = UpperNameScope(parseInt(*upper, 0, 1, "--upper"));
         }
 
         Document doc;
         openOrRefuse(doc, args.positional[0]);
         requireSatellite(doc.db(), run.slot, "--sat");
 
-        QFile pageFile(*pagePath);
-        if (!pageFile.open(QIODevice::ReadOnly))
-            throw Refused{
-                Refusal{Message("The page %s cannot be read: %s",
-                                {pagePath->toStdString(), pageFile.errorString().toStdString()}),
-                        "Error"}};
-        const QByteArray page = pageFile.readAll();
+        const PageFile pageFile = readPageFile(*pagePath);
+        if (!pageFile.problem.empty()) throw Refused{Refusal{pageFile.problem, "Error"}};
+        const QByteArray& page = pageFile.bytes;
 
         if (const std::optional<QString> dir = args.value("--bonus")) {
             if (!QDir().mkpath(*dir))
                 throw Refused{Refusal{
                     Message("The folder %s cannot be created.", {dir->toStdString()}), "Error"}};
             run.bonusDir = *dir;
-            o.saveAsXML = o.saveAsINI = true;
+            o.saveXml = o.saveIni = true;
         }
-        // The editor's transponder picker after the open shows all satellites.
-        run.transponderPickerCount =
-            int(buildTransponderPicker(doc.db(), doc.view.satChoice).entries.size());
+        // The wizard asks before updating a satellite from a page of another position; here
+        // the answer is --any-position.
+        const bool anyPosition = args.has("--any-position");
+        run.confirmPosition = [anyPosition](const Message&) { return anyPosition; };
 
         PassHooks hooks;
         hooks.finding = [](const Finding& f) { printOut(render(f.message) + QLatin1Char('\n')); };
         const SatelliteUpdateResult result = updateSatellite(
             doc, run, std::string_view(page.constData(), size_t(page.size())), hooks);
-        // A bonus file that cannot be written ends the satellite before its merge; the
-        // command then saves nothing.
+        // A page of another position, or a bonus file that cannot be written, ends the
+        // satellite before its merge; the command then saves nothing.
+        if (result.positionRefused) throw Refused{Refusal{result.problem, "Update"}};
         if (!result.problem.empty()) throw Refused{Refusal{result.problem, "Error"}};
         if (!result.merge.problem.empty()) printOut(render(result.merge.problem) + '\n');
 

@@ -3,12 +3,15 @@
 #include "document/file_commands.h"
 #include "support/builder.h"
 #include "support/cli_run.h"
+#include "support/site_pages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace teshhd;
 
@@ -21,9 +24,7 @@ Result run(const QStringList& args) {
 }
 
 QString realPage() {
-    std::string root = __FILE__;
-    root.resize(root.rfind("/tests/"));
-    return QString::fromStdString(root + "/fuzz/corpus/update/astra-28.2E-frequencies.html");
+    return QString::fromStdString(test::site::realPagePath());
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -46,6 +47,7 @@ class CliUpdate : public ::testing::Test {
         b.addSatellite("Hot Bird", 130, 2);       // slot 1
         b.db.satellite(1).setDbStaus(0);          // a free slot inside the table
         b.addSatellite("Thor", 8, 1);             // slot 2
+        b.addSatellite("Astra", 646, 1);          // slot 3, at 64.6 West
         in = b.write(dir.path(), "in.zcl");
         out = dir.filePath("out.zcl");
     }
@@ -64,7 +66,7 @@ TEST_F(CliUpdate, RealPageFillsAnEmptySatellite) {
     EXPECT_EQ(log[0], " ");
     EXPECT_EQ(log[1], " ");
     EXPECT_NE(log[2].find("] - Update Astra 2E/2F/2G (28.2E)"), std::string::npos) << log[2];
-    EXPECT_EQ(log[3], "Transponders: Found 39 - Old 1 - New/Update -78. Channels: Found 277");
+    EXPECT_EQ(log[3], "Transponders: Found 39 - Old 0 - New/Update 39. Channels: Found 277");
     for (const char* line :
          {"Update is complete. Result for Astra 2E/2F/2G (28.2E)", "39 transponder(s) added.",
           "249 TV Channel(s) added ", "28 Radio Channel(s) added",
@@ -124,6 +126,8 @@ TEST_F(CliUpdate, OnlyTranspondersAndTheTypeFilter) {
 TEST_F(CliUpdate, WrongArgumentsAndUnreadablePages) {
     const QString page = realPage();
     const QString missing = dir.filePath("missing.html");
+    const QString pipe = dir.filePath("pipe.html");
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
     struct Case {
         QStringList args;
         int exit;
@@ -138,6 +142,8 @@ TEST_F(CliUpdate, WrongArgumentsAndUnreadablePages) {
         {{"update", in, out, "--sat", "0", "--page", missing}, 2},
         {{"update", in, out, "--sat", "0", "--page", page, "--bonus", in}, 2}, // not a folder
         {{"update", dir.filePath("none.zcl"), out, "--sat", "0", "--page", page}, 2},
+        {{"update", in, out, "--sat", "0", "--page", pipe}, 2}, // refused at once, not read
+        {{"update", in, out, "--sat", "0", "--page", dir.path()}, 2},
     };
     for (const Case& c : cases) {
         const Result r = run(c.args);
@@ -145,6 +151,73 @@ TEST_F(CliUpdate, WrongArgumentsAndUnreadablePages) {
         EXPECT_FALSE(r.err.empty());
         EXPECT_FALSE(QFile::exists(out)) << c.args.join(' ').toStdString();
     }
+}
+
+QString writePage(const QString& dir, const std::string& page) {
+    const QString path = QDir(dir).filePath("current.html");
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(page.data(), qint64(page.size()));
+    return path;
+}
+
+TEST_F(CliUpdate, CurrentLayoutPageAddsItsTranspondersAndChannels) {
+    const QString page = writePage(dir.path(), test::site::currentLayoutPage());
+    const Result r = run({"update", in, out, "--sat", "0", "--page", page, "--type", "2"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const std::vector<std::string> log = lines(r.out);
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[3], "Transponders: Found 3 - Old 0 - New/Update 3. Channels: Found 6");
+    for (const char* line : {"3 transponder(s) added.", "4 TV Channel(s) added ",
+                             "2 Radio Channel(s) added", "6 Total Channel(s) successfully added."})
+        EXPECT_TRUE(contains(log, line)) << line;
+
+    Document doc;
+    ASSERT_FALSE(openContainer(doc, out));
+    const Database& db = doc.db();
+    EXPECT_EQ(db.block(0).tpCount(), 3u);
+    EXPECT_EQ(db.transponder(0, 0).tptsId(), 2045u);
+    EXPECT_EQ(db.transponder(0, 1).tptsId(), 2055u);
+    EXPECT_EQ(db.channelCount(), 6u);
+    EXPECT_EQ(db.tvList().count(), 4);
+    EXPECT_EQ(db.radioList().count(), 2);
+}
+
+TEST_F(CliUpdate, APageOfAnotherPositionIsRefusedUnlessAnyPositionIsGiven) {
+    const QString page = writePage(dir.path(), test::site::currentLayoutPage());
+    const QString bonus = dir.filePath("SourceHD");
+    const std::string refusal = "This page lists 28.2\xC2\xB0"
+                                "E; the satellite is at 64.6\xC2\xB0"
+                                "W. Update it from this page anyway?\nUpdate\n";
+    Result r = run({"update", in, out, "--sat", "3", "--page", page, "--bonus", bonus});
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.err, refusal);
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_TRUE(QDir(bonus).isEmpty());
+    // The real page names 28.2E on every transponder row too.
+    r = run({"update", in, out, "--sat", "2", "--page", realPage()});
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_EQ(r.err, "This page lists 28.2\xC2\xB0"
+                     "E; the satellite is at 0.8\xC2\xB0"
+                     "W. Update it from this page anyway?\nUpdate\n");
+    EXPECT_FALSE(QFile::exists(out));
+
+    r = run({"update", in, out, "--sat", "3", "--page", page, "--type", "2", "--any-position"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(contains(lines(r.out), "3 transponder(s) added."));
+    Document doc;
+    ASSERT_FALSE(openContainer(doc, out));
+    EXPECT_EQ(doc.db().block(3).tpCount(), 3u);
+    EXPECT_EQ(doc.db().block(0).tpCount(), 0u);
+
+    // A page whose transponder rows name no position is merged as it is.
+    test::site::CurrentTransponder nowhere;
+    nowhere.position = "";
+    const QString unnamed =
+        writePage(dir.path(), test::site::page(test::site::currentTransponder(nowhere)));
+    r = run({"update", in, out, "--sat", "3", "--page", unnamed});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(contains(lines(r.out), "1 transponder(s) added."));
 }
 
 } // namespace

@@ -63,7 +63,7 @@ std::string shortRow(const Channel& c) {
            cells({"", c.icon, c.name, c.provider, c.ca, c.sid, c.vid, c.aud, c.pmt, c.pcr, c.txt}) +
            "</tr>";
 }
-// Current layout, 13 cells: the type icon in the first cell.
+// Current layout, 13 cells: the type icon in the first cell (in a "kos-channel-table" table).
 std::string newRow(const Channel& c) {
     return "<tr>" +
            cells({c.icon, c.name, "Germany", "General", c.provider, c.ca, c.sid, c.vid, c.aud,
@@ -279,7 +279,9 @@ TEST(UpdateExtraction, ChannelColumns) {
                                                 : layout == &shortRow
                                                     ? " (11 cells)"
                                                     : " (13 cells, current layout)"));
-            PageExtraction x = extract(tpTable("11303", "H", "27500 3/4") + chTable(layout(c.row)));
+            const std::string table = layout == &newRow ? "fl kos-channel-table" : "fl";
+            PageExtraction x =
+                extract(tpTable("11303", "H", "27500 3/4") + chTable(layout(c.row), table));
             ASSERT_EQ(x.eList.size(), 1u);
             ASSERT_EQ(x.eList[0].entries.size(), 1u);
             const ChannelEntry& e = x.eList[0].entries[0];
@@ -331,7 +333,7 @@ TEST(UpdateExtraction, SemicolonLinesOfShortAndCurrentRows) {
     // An 11-cell row collects by position: its provider and CA cells (3 and 4) are not collected.
     EXPECT_EQ(extract(tp + chTable(shortRow({}))).mParse[3],
               "       TV;Das Erste;28106;101;102 deu;100;101;104");
-    EXPECT_EQ(extract(tp + chTable(newRow({}))).mParse[3],
+    EXPECT_EQ(extract(tp + chTable(newRow({}), "fl kos-channel-table")).mParse[3],
               "       TV;Das Erste;ARD;Clear;28106;101;102 deu;100;101;104");
 }
 
@@ -446,8 +448,9 @@ TEST(UpdateVisibleText, CellsAsTheyRender) {
         SCOPED_TRACE(c.html);
         HtmlPage p("<table><tr><td>" + c.html + "</td></tr></table>");
         std::string text = "(none)";
-        for (const HtmlPage::Element& e : p.elements())
-            if (HtmlPage::isTag(e.node, "td")) text = HtmlPage::visibleText(e.node);
+        HtmlPage::walk(p.document(), [&](HtmlPage::Node e) {
+            if (HtmlPage::isTag(e, "td") && text == "(none)") text = HtmlPage::visibleText(e);
+        });
         EXPECT_EQ(text, c.text);
     }
 }

@@ -81,7 +81,7 @@ class Merge : public ::testing::Test {
     }
     MergeResult merge() {
         MergeContext ctx = context();
-        return BtnUpdateClick(ctx, data, satelliteTexts(b.db, sat));
+        return mergePage(ctx, data, satelliteTexts(b.db, sat));
     }
     std::string name(int c) const { return b.db.channel(c).servicename(); }
 
@@ -123,12 +123,56 @@ TEST_F(Merge, TransponderSearch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MergeContext ctx = context();
-        EXPECT_EQ(ifTpExists(ctx, c.entry, 1), c.expected);
-        EXPECT_EQ(ifTpExists(ctx, c.entry, 0), c.expected == -2 ? -2 : 1);
+        EXPECT_EQ(findTransponder(ctx, c.entry), c.expected);
     }
-    MergeContext ctx = context();
-    EXPECT_EQ(HowNewTp(ctx, {cases[0].entry, cases[1].entry, cases[8].entry}), 1 - 2 + 1);
     EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(Merge, TheReadingSummaryCountsHeldAndNewTransponders) {
+    addTp(10744000, 0, 22000, 5);
+    const int unused = addTp(10758000, 0, 22000, 5);
+    b.db.transponder(sat, unused).setIsUsed(0);
+    addTp(10773000, 1, 23000, 6);
+    const TpEntry stored = tpEntry("10744", "H", "22000", "2/3");
+    const TpEntry fresh = tpEntry("11000", "V", "27500", "3/4");
+    const TpEntry other = tpEntry("11100", "V", "27500", "3/4");
+    TpEntry unusable = tpEntry("11200", "V", "27500", "3/4");
+    unusable.rate = "x";
+    struct Case {
+        const char* what;
+        std::vector<TpEntry> entries;
+        int added;
+    };
+    const std::vector<Case> cases = {
+        {"only entries the satellite holds", {stored, stored}, 0},
+        {"new ones", {stored, fresh, other}, 2},
+        // The second is found as the transponder the first adds ("11000" and " 11000 " read
+        // the same; "AUTO" stands for an FEC the record does not know, as it reads back).
+        {"the same new one twice", {fresh, tpEntry(" 11000 ", "v", "27500", "3/4")}, 1},
+        {"an FEC read back as AUTO",
+         {tpEntry("11300", "H", "27500", "9/11"), tpEntry("11300", "H", "27500", "AUTO")},
+         1},
+        {"up to the entry that stops the merge", {fresh, unusable, other}, 1},
+        {"nothing", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MergeContext ctx = context();
+        EXPECT_EQ(countNewTransponders(ctx, c.entries), c.added);
+    }
+    EXPECT_EQ(heldTransponders(b.db, sat), 2); // the slot not in use is not held
+    EXPECT_EQ(b.db.block(sat).tpCount(), 3u);  // counting writes nothing
+
+    // The summary line; only as many as the 200 slots take.
+    for (int t = 3; t < 199; ++t)
+        addTp(12000000 + 1000u * uint32_t(t));
+    page({{fresh, {chEntry("One", "1")}}, {other, {}}, {stored, {}}});
+    MergeContext ctx = context();
+    logReadingSummary(ctx, data);
+    EXPECT_EQ(log.lines, std::vector<std::string>{
+                             "Transponders: Found 3 - Old 198 - New/Update 1. Channels: Found 1"});
+    ASSERT_TRUE(merge().completed);
+    EXPECT_EQ(counters.tpAdded, 1);
 }
 
 TEST_F(Merge, TransponderWrite) {
@@ -156,7 +200,7 @@ TEST_F(Merge, TransponderWrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry.pol + c.entry.fec + c.entry.mod);
         MergeContext ctx = context();
-        ASSERT_TRUE(AddUpdateTp(ctx, t, false, c.entry));
+        ASSERT_TRUE(writeTransponder(ctx, t, false, c.entry));
         EXPECT_EQ(tp.pol(), c.pol);
         EXPECT_EQ(tp.fec(), c.fec);
         EXPECT_EQ(tp.modulation(), c.modulation);
@@ -178,7 +222,7 @@ TEST_F(Merge, TransponderWrite) {
     e.onid = "x";
     e.tpId = "";
     MergeContext ctx = context();
-    ASSERT_TRUE(AddUpdateTp(ctx, 1, true, e));
+    ASSERT_TRUE(writeTransponder(ctx, 1, true, e));
     EXPECT_EQ(b.db.block(sat).tpCount(), 2u);
     EXPECT_EQ(b.db.block(sat).order(1), 1);
     EXPECT_EQ(b.db.transponder(sat, 1).isUsed(), 1);
@@ -204,10 +248,10 @@ TEST_F(Merge, UnusableNumbersStopTheMergeThere) {
 
     for (const std::string& rate : {std::string("70000"), std::string("-1"), std::string("2x")}) {
         MergeContext ctx = context();
-        EXPECT_FALSE(AddUpdateTp(ctx, 0, false, tpEntry("10714", "H", rate, "5/6"))) << rate;
+        EXPECT_FALSE(writeTransponder(ctx, 0, false, tpEntry("10714", "H", rate, "5/6"))) << rate;
     }
     MergeContext ctx = context();
-    EXPECT_TRUE(AddUpdateTp(ctx, 0, false, tpEntry("10714", "H", "27500.9", "5/6")));
+    EXPECT_TRUE(writeTransponder(ctx, 0, false, tpEntry("10714", "H", "27500.9", "5/6")));
     EXPECT_EQ(b.db.transponder(sat, 0).symbolRate(), 27500);
 }
 
@@ -217,7 +261,7 @@ TEST_F(Merge, LogOfASatellite) {
     page(
         {{tpEntry("10744", "H", "22000", "2/3"), {chEntry("Stored", "100"), chEntry("New", "101")}},
          {tpEntry("10758", "V", "22000", "2/3"), {chEntry("Radio", "102", "0000", "300", "RA")}}});
-    options.saveAsINI = options.saveAsXML = true;
+    options.saveIni = options.saveXml = true;
     ASSERT_TRUE(merge().completed);
     const std::vector<std::string> expected = {
         "Update transponder: 10744-H-22000 2/3 (E)",
@@ -264,7 +308,7 @@ TEST_F(Merge, OnlyTranspondersLeavesChannelsAlone) {
     addTp(10744000, 0, 22000, 5);
     page({{tpEntry("10744", "H", "22000", "2/3"), {chEntry("New", "101")}},
           {tpEntry("10758", "V", "22000", "2/3"), {chEntry("Other", "102")}}});
-    options.rgUpd = UpdateScope::OnlyTp;
+    options.scope = UpdateScope::OnlyTp;
     merge();
     EXPECT_EQ(log.lines[0], "Update transponder: 10744-H-22000 2/3 (E)");
     EXPECT_EQ(log.lines[1], "Add a transponder: 10758-V-22000 2/3 (E)");
@@ -299,15 +343,15 @@ TEST_F(Merge, ContiguousTranspondersFold) {
     const int c = b.addChannel(sat, t21, channelRow("C", 3));
     const int bb = b.addChannel(sat, t19, channelRow("B", 2));
     const int foreign = b.addChannel(b.addSatellite("Hot Bird", 130, 2), t19);
-    options.cbContiguous = true;
+    options.foldContiguous = true;
     page({{tpEntry("12500", "H", "27500", "3/4"), {}}});
     MergeContext ctx = context();
-    logReadingSummary(ctx, data, 1);
+    logReadingSummary(ctx, data);
     const std::vector<std::string> expected = {
         "Sat: Astra - Adjacent transponder found: 11719-V-27500 3/4 E",
         "\t\tChannel A moved to TP: 11720-V-27500 3/4 E",
         "\t\tChannel B moved to TP: 11720-V-27500 3/4 E",
-        "Transponders: Found 1 - Old 1 - New/Update -2. Channels: Found 0",
+        "Transponders: Found 1 - Old 3 - New/Update 1. Channels: Found 0",
     };
     EXPECT_EQ(log.lines, expected);
     for (int ch : {a, bb})
@@ -360,12 +404,12 @@ TEST_F(Merge, ChannelMatchAndNames) {
         const int after = b.addChannel(sat, t, channelRow("after", 8));
         const int foreign = b.addChannel(b.addSatellite("Hot Bird", 130, 2), t,
                                          channelRow("foreign", 100, 256, 257));
-        options.cbKeepOldName = c.keepOld;
-        options.cbUpperName = c.upper;
-        options.rgUpperName = c.scope;
+        options.keepOldNames = c.keepOld;
+        options.capitalizeNames = c.upper;
+        options.capitalizeScope = c.scope;
         counters = {};
         MergeContext ctx = context();
-        AddUpdateChan2(ctx, t, chEntry("  Web name ", "100", "256", "257"));
+        mergeChannel(ctx, t, chEntry("  Web name ", "100", "256", "257"));
         EXPECT_EQ(name(matched), c.matched);
         EXPECT_EQ(name(passed), c.passed);
         EXPECT_EQ(name(after), "after");
@@ -378,7 +422,7 @@ TEST_F(Merge, ChannelMatchAndNames) {
             EXPECT_EQ(field[i], 0) << i;
 
         // The same numbers on another transponder of the satellite are a new channel.
-        AddUpdateChan2(ctx, t2, chEntry("Web name", "100", "256", "257"));
+        mergeChannel(ctx, t2, chEntry("Web name", "100", "256", "257"));
         EXPECT_EQ(b.db.channelCount(), 5u);
         EXPECT_EQ(counters.channelsAdded, 1);
     }
@@ -386,16 +430,16 @@ TEST_F(Merge, ChannelMatchAndNames) {
 
 TEST_F(Merge, CapitalsOfNewChannels) {
     const int t = addTp(10744000);
-    options.cbUpperName = true;
-    options.rgUpperName = UpperNameScope::UpdatedOrNew;
+    options.capitalizeNames = true;
+    options.capitalizeScope = UpperNameScope::UpdatedOrNew;
     MergeContext ctx = context();
-    AddUpdateChan2(ctx, t, chEntry("Caf\xE9 eins", "1"));
+    mergeChannel(ctx, t, chEntry("Caf\xE9 eins", "1"));
     EXPECT_EQ(name(0), "CAF\xC9 EINS");
 
     // "All channels": written in the page's case; later searches put it in capitals as they pass.
-    options.rgUpperName = UpperNameScope::AllChannels;
-    AddUpdateChan2(ctx, t, chEntry("Second", "2"));
-    AddUpdateChan2(ctx, t, chEntry("Third", "3"));
+    options.capitalizeScope = UpperNameScope::AllChannels;
+    mergeChannel(ctx, t, chEntry("Second", "2"));
+    mergeChannel(ctx, t, chEntry("Third", "3"));
     EXPECT_EQ(name(1), "SECOND");
     EXPECT_EQ(name(2), "Third");
 }
@@ -412,7 +456,7 @@ TEST_F(Merge, NewChannelRecord) {
     e.txt = "104";
     e.pmt = "100";
     MergeContext ctx = context();
-    AddUpdateChan2(ctx, t, e);
+    mergeChannel(ctx, t, e);
     ConstChannel ch = std::as_const(b.db).channel(0);
     const uint8_t* p = ch.data();
     EXPECT_EQ(ch.servicename(), "Das Erste");
@@ -451,7 +495,7 @@ TEST_F(Merge, NewChannelRecord) {
     // Without a language the three bytes stay 0.
     e.lng = "";
     e.sid = "28107";
-    AddUpdateChan2(ctx, t, e);
+    mergeChannel(ctx, t, e);
     EXPECT_EQ(std::as_const(b.db).channel(1).data()[92] |
                   std::as_const(b.db).channel(1).data()[93] |
                   std::as_const(b.db).channel(1).data()[94],
@@ -460,7 +504,7 @@ TEST_F(Merge, NewChannelRecord) {
     e.sid = "x";
     e.vid = "0x10";
     e.txt = "";
-    AddUpdateChan2(ctx, t, e);
+    mergeChannel(ctx, t, e);
     EXPECT_EQ(b.db.channel(2).serviceId(), 0);
     EXPECT_EQ(b.db.channel(2).videopid(), 0);
     EXPECT_EQ(b.db.channel(2).txtpid(), 0);
@@ -489,7 +533,7 @@ TEST_F(Merge, CasKeywords) {
         e.scramble.assign(1, '$'); // assign: GCC 12 misreads a short literal copy here
         e.caID = cases[i].caID;
         MergeContext ctx = context();
-        AddUpdateChan2(ctx, t, e);
+        mergeChannel(ctx, t, e);
         ConstChannel ch = std::as_const(b.db).channel(int(i));
         std::vector<uint16_t> ids;
         for (int k = 0; k < 8; ++k)
@@ -523,7 +567,7 @@ TEST_F(Merge, ServiceTypes) {
         ChannelEntry e = chEntry("Ch", std::to_string(i + 1), "256", "257", c.type);
         e.videoFormat = c.format;
         MergeContext ctx = context();
-        AddUpdateChan2(ctx, t, e);
+        mergeChannel(ctx, t, e);
         EXPECT_EQ(b.db.channel(int(i)).serviceType(), c.serviceType);
     }
     EXPECT_EQ(b.db.radioList().count(), 4);
@@ -538,8 +582,8 @@ TEST_F(Merge, NewChannelsTakeTheLowestFreeSlotAndAllCount) {
         b.addChannel(sat, t, channelRow("Live " + std::to_string(slot), uint16_t(slot + 500)),
                      slot);
     MergeContext ctx = context();
-    AddUpdateChan2(ctx, t, chEntry("First", "1"));
-    AddUpdateChan2(ctx, t, chEntry("Second", "2"));
+    mergeChannel(ctx, t, chEntry("First", "1"));
+    mergeChannel(ctx, t, chEntry("Second", "2"));
     EXPECT_EQ(name(2), "First");
     EXPECT_EQ(name(3), "Live 3");
     EXPECT_EQ(name(4), "Second");
@@ -552,18 +596,74 @@ TEST_F(Merge, FullTables) {
     const int t = addTp(10744000);
     b.db.tvList().setCount(8000);
     MergeContext ctx = context();
-    AddUpdateChan2(ctx, t, chEntry("TV", "1"));
+    mergeChannel(ctx, t, chEntry("TV", "1"));
     EXPECT_EQ(b.db.channelCount(), 0u);
-    AddUpdateChan2(ctx, t, chEntry("Radio", "2", "0", "300", "RA"));
+    mergeChannel(ctx, t, chEntry("Radio", "2", "0", "300", "RA"));
     EXPECT_EQ(b.db.channelCount(), 1u);
     EXPECT_TRUE(log.lines.empty());
 
     b.db.tvList().setCount(0);
     for (int c = 1; c < 10000; ++c)
         b.addChannel(sat, t, channelRow("Channel", uint16_t(c + 1000)), c);
-    AddUpdateChan2(ctx, t, chEntry("One too many", "3"));
+    mergeChannel(ctx, t, chEntry("One too many", "3"));
     EXPECT_EQ(log.lines, std::vector<std::string>{"opd1_16"});
     EXPECT_EQ(b.db.channelCount(), 10000u);
+}
+
+TEST_F(Merge, FullListsAreReportedWithTheChannelsLeftOut) {
+    addTp(10744000);
+    const TpEntry tp = tpEntry("10744", "H", "22000", "2/3");
+    const ChannelEntry radio = chEntry("Radio", "3", "0", "300", "RA");
+    struct Case {
+        int tv, radio; // the lists' counts before the merge
+        int tvLeftOut, radioLeftOut;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<Case> cases = {
+        {8000,
+         0,
+         2,
+         0,
+         {"WARNING !! The TV list is full (8000): 2 channel(s) of the page were not added."}},
+        {0,
+         2000,
+         0,
+         1,
+         {"WARNING !! The radio list is full (2000): 1 channel(s) of the page were not added."}},
+        {8000,
+         2000,
+         2,
+         1,
+         {"WARNING !! The TV list is full (8000): 2 channel(s) of the page were not added.",
+          "WARNING !! The radio list is full (2000): 1 channel(s) of the page were not added."}},
+        {7999,
+         0,
+         1,
+         0,
+         {"WARNING !! The TV list is full (8000): 1 channel(s) of the page were not added."}},
+        {0, 0, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tv) + " " + std::to_string(c.radio));
+        b.db.tvList().setCount(uint16_t(c.tv));
+        b.db.radioList().setCount(uint16_t(c.radio));
+        b.db.setChannelCount(0);
+        for (int slot = 0; slot < 3; ++slot)
+            b.db.channel(slot).setIsUsed(0);
+        page({{tp, {chEntry("One", "1"), chEntry("Two", "2"), radio}}});
+        counters = {};
+        log.lines.clear();
+        ASSERT_TRUE(merge().completed);
+        EXPECT_EQ(counters.tvLeftOut, c.tvLeftOut);
+        EXPECT_EQ(counters.radioLeftOut, c.radioLeftOut);
+        EXPECT_EQ(counters.channelsAdded, 3 - c.tvLeftOut - c.radioLeftOut);
+        // The warnings come right before the summary.
+        const auto summary = std::find(log.lines.begin(), log.lines.end(),
+                                       "Update is complete. Result for Astra (19.2E)");
+        ASSERT_NE(summary, log.lines.end());
+        const std::vector<std::string> before(summary - 1 - long(c.warnings.size()), summary - 1);
+        EXPECT_EQ(before, c.warnings);
+    }
 }
 
 TEST_F(Merge, EntriesWithoutTextsAreSkipped) {
@@ -574,7 +674,7 @@ TEST_F(Merge, EntriesWithoutTextsAreSkipped) {
     std::vector<std::string> status;
     MergeContext ctx = context();
     ctx.status = [&](const Message& m) { status.push_back(renderMessage(m)); };
-    AddUpdateChan(ctx, group, 2, t);
+    mergeChannelGroup(ctx, group, 2, t);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"Verify integrity of data - Line #1/2",
                                                    "Verify integrity of data - Line #2/2"}));
     EXPECT_EQ(status, (std::vector<std::string>{"Update tp 3 - Add Channel 1",
@@ -594,10 +694,10 @@ TEST_F(Merge, SlotsOutOfRangeChangeNothing) {
         sat = slot;
         EXPECT_FALSE(merge().completed) << slot;
         MergeContext ctx = context();
-        EXPECT_FALSE(AddUpdateTp(ctx, 0, true, data.eTp[0]));
-        AddUpdateChan2(ctx, 0, data.eList[0].entries[0]);
-        StandardizeTp(ctx, 0);
-        EXPECT_EQ(ifTpExists(ctx, data.eTp[0], 1), kNoTransponder);
+        EXPECT_FALSE(writeTransponder(ctx, 0, true, data.eTp[0]));
+        mergeChannel(ctx, 0, data.eList[0].entries[0]);
+        foldAdjacentTransponder(ctx, 0);
+        EXPECT_EQ(findTransponder(ctx, data.eTp[0]), kNoTransponder);
     }
     SatelliteUpdate run;
     run.slot = 80;

@@ -1,5 +1,6 @@
 // A real page of the satellite listing web site (2025) read and merged into an empty satellite,
 // then merged once more.
+#include "support/site_pages.h"
 #include "support/update_log.h"
 
 #include <QDir>
@@ -12,14 +13,8 @@ using namespace teshhd::update;
 
 namespace {
 
-std::string realPage() {
-    // The saved page is also a seed of the page-extraction fuzz target.
-    std::string root = __FILE__;
-    root.resize(root.rfind("/tests/"));
-    QFile f(QString::fromStdString(root + "/fuzz/corpus/update/astra-28.2E-frequencies.html"));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll().toStdString();
-}
+// The saved page is also a seed of the page-extraction fuzz target.
+using test::site::realPage;
 
 std::vector<std::string> fileLines(const QString& path) {
     QFile f(path);
@@ -39,8 +34,8 @@ TEST(UpdateRealPage, AllTranspondersAndChannelsReachAnEmptySatellite) {
     test::LogLines log;
     SatelliteUpdate run;
     run.slot = sat;
-    run.options.rgTypeU = DownloadType::TvAndRadios;
-    run.options.saveAsINI = run.options.saveAsXML = true;
+    run.options.downloadType = DownloadType::TvAndRadios;
+    run.options.saveIni = run.options.saveXml = true;
     run.bonusDir = dir.path();
     run.today = QDate(2025, 4, 17);
     run.now = [] { return QTime(14, 5, 9, 27); };
@@ -49,6 +44,9 @@ TEST(UpdateRealPage, AllTranspondersAndChannelsReachAnEmptySatellite) {
     ASSERT_TRUE(r.merged);
     EXPECT_TRUE(r.merge.completed);
     EXPECT_EQ(r.page.eTp.size(), 39u);
+    EXPECT_EQ(r.page.positions, std::vector<std::string>{"28.2\xC2\xB0"
+                                                         "E"});
+    EXPECT_FALSE(r.page.transpondersCut || r.page.channelsCut);
     EXPECT_EQ(r.counters.tpAdded, 39);
     EXPECT_EQ(r.counters.tvAdded, 249);
     EXPECT_EQ(r.counters.radioAdded, 28);
@@ -59,7 +57,7 @@ TEST(UpdateRealPage, AllTranspondersAndChannelsReachAnEmptySatellite) {
     EXPECT_EQ(b.db.radioList().count(), 28);
     ASSERT_GE(log.lines.size(), 5u);
     EXPECT_EQ(log.lines[2], "[14h 05m 09s 027ms] - Update Astra 2E/2F/2G (28.2E)");
-    EXPECT_EQ(log.lines[3], "Transponders: Found 39 - Old 0 - New/Update -78. Channels: Found 277");
+    EXPECT_EQ(log.lines[3], "Transponders: Found 39 - Old 0 - New/Update 39. Channels: Found 277");
     EXPECT_EQ(log.lines[4], "Add a transponder: 10773-H-23000 3/4 (E)");
 
     // The first channel of the page, as stored.
@@ -99,7 +97,7 @@ TEST(UpdateRealPage, AllTranspondersAndChannelsReachAnEmptySatellite) {
     EXPECT_EQ(r.counters.channelsExisting, 277);
     EXPECT_EQ(r.counters.channelsAdded, 0);
     EXPECT_EQ(b.db.channelCount(), 277u);
-    EXPECT_EQ(log.lines[3], "Transponders: Found 39 - Old 0 - New/Update 39. Channels: Found 277");
+    EXPECT_EQ(log.lines[3], "Transponders: Found 39 - Old 39 - New/Update 0. Channels: Found 277");
 }
 
 TEST(UpdateRealPage, TypeFilterAndBonusFailure) {
@@ -109,15 +107,15 @@ TEST(UpdateRealPage, TypeFilterAndBonusFailure) {
     test::LogLines log;
     SatelliteUpdate run;
     run.slot = sat;
-    run.options.rgTypeU = DownloadType::Radio;
+    run.options.downloadType = DownloadType::Radio;
     SatelliteUpdateResult r = updateSatelliteFromPage(b.db, run, page, log.hooks());
     EXPECT_EQ(r.counters.radioAdded, 28);
     EXPECT_EQ(r.counters.tvAdded, 0);
 
     // A bonus file that cannot be written: its message, and no merge.
     QTemporaryDir dir;
-    run.options.rgTypeU = DownloadType::Tv;
-    run.options.saveAsXML = true;
+    run.options.downloadType = DownloadType::Tv;
+    run.options.saveXml = true;
     run.bonusDir = dir.filePath("missing");
     const Database before = b.db;
     r = updateSatelliteFromPage(b.db, run, page, log.hooks());

@@ -139,63 +139,73 @@ struct Frame {
     unsigned next;
 };
 
+bool isTextNode(HtmlPage::Node n) {
+    return n->type == GUMBO_NODE_TEXT || n->type == GUMBO_NODE_WHITESPACE ||
+           n->type == GUMBO_NODE_CDATA;
+}
+
+bool hasVisibleText(const char* s) {
+    for (; *s; ++s)
+        if (!isAsciiSpace(*s)) return true;
+    return false;
+}
+
 } // namespace
 
 HtmlPage::HtmlPage(std::string_view utf8) {
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0; // parse errors are not wanted: do not record them
     output_ = gumbo_parse_with_options(&options, utf8.empty() ? "" : utf8.data(), utf8.size());
-
-    // Pre-order walk with an explicit stack: pages may nest deeper than the call stack allows.
-    std::vector<std::pair<Node, unsigned>> stack;
-    std::vector<int> open; // element index of each open element on the stack, -1 for others
-    stack.push_back({output_->document, 0});
-    open.push_back(-1);
-    while (!stack.empty()) {
-        auto& [node, next] = stack.back();
-        const GumboVector& kids = childrenOf(node);
-        if (next < kids.length) {
-            Node c = child(kids, next++);
-            if (!isElement(c)) continue;
-            elements_.push_back({c, 0});
-            stack.push_back({c, 0});
-            open.push_back(int(elements_.size()) - 1);
-            continue;
-        }
-        if (open.back() >= 0) elements_[size_t(open.back())].end = int(elements_.size());
-        stack.pop_back();
-        open.pop_back();
-    }
 }
 
 HtmlPage::~HtmlPage() {
     if (output_) gumbo_destroy_output(&kGumboDefaultOptions, output_);
 }
 
-std::string HtmlPage::title() const {
-    for (const Element& e : elements_) {
-        if (!isTagEnum(e.node, GUMBO_TAG_TITLE)) continue;
-        std::string raw;
-        const GumboVector& kids = e.node->v.element.children;
-        for (unsigned i = 0; i < kids.length; ++i) {
-            Node c = child(kids, i);
-            if (c->type == GUMBO_NODE_TEXT || c->type == GUMBO_NODE_WHITESPACE)
-                raw += c->v.text.text;
+HtmlPage::Node HtmlPage::document() const {
+    return output_->document;
+}
+
+void HtmlPage::walk(Node root, const std::function<void(Node)>& enter,
+                    const std::function<void(Node)>& leave) {
+    if (!root || (root->type != GUMBO_NODE_DOCUMENT && !isElement(root))) return;
+    if (isElement(root) && enter) enter(root);
+    std::vector<Frame> stack{{root, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const GumboVector& kids = childrenOf(f.node);
+        if (f.next < kids.length) {
+            Node c = child(kids, f.next++);
+            if (!isElement(c)) continue;
+            if (enter) enter(c);
+            stack.push_back({c, 0});
+            continue;
         }
-        std::string out;
-        bool space = false;
-        for (char c : raw) {
-            if (isAsciiSpace(c)) {
-                space = !out.empty();
-                continue;
-            }
-            if (space) out.push_back(' ');
-            space = false;
-            out.push_back(c);
-        }
-        return out;
+        if (isElement(f.node) && leave) leave(f.node);
+        stack.pop_back();
     }
-    return {};
+}
+
+std::string HtmlPage::titleText(Node title) {
+    if (!isElement(title)) return {};
+    std::string raw;
+    const GumboVector& kids = title->v.element.children;
+    for (unsigned i = 0; i < kids.length; ++i) {
+        Node c = child(kids, i);
+        if (c->type == GUMBO_NODE_TEXT || c->type == GUMBO_NODE_WHITESPACE) raw += c->v.text.text;
+    }
+    std::string out;
+    bool space = false;
+    for (char c : raw) {
+        if (isAsciiSpace(c)) {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out.push_back(' ');
+        space = false;
+        out.push_back(c);
+    }
+    return out;
 }
 
 bool HtmlPage::isTag(Node n, std::string_view lowerName) {
@@ -203,6 +213,10 @@ bool HtmlPage::isTag(Node n, std::string_view lowerName) {
     GumboTag t = gumbo_tagn_enum(lowerName.data(), unsigned(lowerName.size()));
     if (t != GUMBO_TAG_UNKNOWN) return n->v.element.tag == t;
     return tagName(n) == lowerName;
+}
+
+bool HtmlPage::isTable(Node n) {
+    return isTagEnum(n, GUMBO_TAG_TABLE);
 }
 
 bool HtmlPage::hasClassToken(Node n, std::string_view token) {
@@ -269,67 +283,11 @@ std::vector<HtmlPage::Node> HtmlPage::cells(Node row) {
     return out;
 }
 
-std::string HtmlPage::markup(Node n) {
-    std::string out;
-    if (!n) return out;
-    auto open = [&out](Node e) {
-        out += '<';
-        out += tagName(e);
-        const GumboVector& attrs = e->v.element.attributes;
-        for (unsigned i = 0; i < attrs.length; ++i) {
-            const auto* a = static_cast<const GumboAttribute*>(attrs.data[i]);
-            out += ' ';
-            out += a->name ? a->name : "";
-            out += "=\"";
-            out += a->value ? a->value : "";
-            out += '"';
-        }
-        out += '>';
-    };
-    auto leaf = [&out](Node c) {
-        if (c->type == GUMBO_NODE_COMMENT) {
-            out += "<!--";
-            out += c->v.text.text;
-            out += "-->";
-        } else if (c->type == GUMBO_NODE_TEXT || c->type == GUMBO_NODE_WHITESPACE ||
-                   c->type == GUMBO_NODE_CDATA) {
-            out += c->v.text.text;
-        }
-    };
-    if (!isElement(n)) {
-        leaf(n);
-        return out;
-    }
-    std::vector<Frame> stack{{n, 0}};
-    open(n);
-    while (!stack.empty()) {
-        Frame& f = stack.back();
-        const GumboVector& kids = f.node->v.element.children;
-        if (f.next < kids.length) {
-            Node c = child(kids, f.next++);
-            if (isElement(c)) {
-                open(c);
-                stack.push_back({c, 0});
-            } else {
-                leaf(c);
-            }
-            continue;
-        }
-        out += "</";
-        out += tagName(f.node);
-        out += '>';
-        stack.pop_back();
-    }
-    return out;
-}
-
 std::string HtmlPage::visibleText(Node n) {
     TextBuilder b;
     if (!n) return {};
     if (!isElement(n)) {
-        if (n->type == GUMBO_NODE_TEXT || n->type == GUMBO_NODE_WHITESPACE ||
-            n->type == GUMBO_NODE_CDATA)
-            b.text(n->v.text.text);
+        if (isTextNode(n)) b.text(n->v.text.text);
         return b.finish();
     }
     std::vector<Frame> stack{{n, 0}};
@@ -338,8 +296,7 @@ std::string HtmlPage::visibleText(Node n) {
         const GumboVector& kids = f.node->v.element.children;
         if (f.next < kids.length) {
             Node c = child(kids, f.next++);
-            if (c->type == GUMBO_NODE_TEXT || c->type == GUMBO_NODE_WHITESPACE ||
-                c->type == GUMBO_NODE_CDATA) {
+            if (isTextNode(c)) {
                 b.text(c->v.text.text);
                 continue;
             }
@@ -348,6 +305,10 @@ std::string HtmlPage::visibleText(Node n) {
             if (t == GUMBO_TAG_SCRIPT || t == GUMBO_TAG_STYLE) continue;
             if (t == GUMBO_TAG_BR) {
                 b.lineBreak();
+                continue;
+            }
+            if (t == GUMBO_TAG_TABLE) {
+                b.blockEdge();
                 continue;
             }
             if (isBlockTag(t)) b.blockEdge();
@@ -364,6 +325,80 @@ std::string HtmlPage::visibleText(Node n) {
         stack.pop_back();
     }
     return b.finish();
+}
+
+std::string HtmlPage::firstLineElementText(Node n, std::string_view lowerTag) {
+    if (!isElement(n)) return {};
+    bool lineHasText = false;
+    std::vector<Frame> stack{{n, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const GumboVector& kids = f.node->v.element.children;
+        if (f.next < kids.length) {
+            Node c = child(kids, f.next++);
+            if (isTextNode(c)) {
+                lineHasText = lineHasText || hasVisibleText(c->v.text.text);
+                continue;
+            }
+            if (!isElement(c)) continue;
+            const GumboTag t = c->v.element.tag;
+            if (t == GUMBO_TAG_SCRIPT || t == GUMBO_TAG_STYLE) continue;
+            if (t == GUMBO_TAG_BR) return {};
+            if ((isBlockTag(t) || t == GUMBO_TAG_TABLE) && lineHasText) return {};
+            if (t == GUMBO_TAG_TABLE) continue;
+            if (isTag(c, lowerTag)) return visibleText(c);
+            stack.push_back({c, 0});
+            continue;
+        }
+        if (stack.size() > 1 && isBlockTag(f.node->v.element.tag) && lineHasText) return {};
+        stack.pop_back();
+    }
+    return {};
+}
+
+unsigned HtmlPage::markupHas(Node n, std::initializer_list<std::string_view> needles) {
+    unsigned found = 0;
+    const unsigned all = (1u << needles.size()) - 1;
+    auto look = [&](std::string_view piece) {
+        unsigned bit = 1;
+        for (std::string_view needle : needles) {
+            if (!(found & bit) && piece.find(needle) != std::string_view::npos) found |= bit;
+            bit <<= 1;
+        }
+    };
+    auto element = [&](Node e) {
+        if (e->v.element.tag == GUMBO_TAG_UNKNOWN) look(tagName(e));
+        const GumboVector& attrs = e->v.element.attributes;
+        for (unsigned i = 0; i < attrs.length; ++i) {
+            const auto* a = static_cast<const GumboAttribute*>(attrs.data[i]);
+            if (a->name) look(a->name);
+            if (a->value) look(a->value);
+        }
+    };
+    if (!n) return 0;
+    if (!isElement(n)) {
+        if (isTextNode(n) || n->type == GUMBO_NODE_COMMENT) look(n->v.text.text);
+        return found;
+    }
+    element(n);
+    std::vector<Frame> stack{{n, 0}};
+    while (!stack.empty() && found != all) {
+        Frame& f = stack.back();
+        const GumboVector& kids = f.node->v.element.children;
+        if (f.next < kids.length) {
+            Node c = child(kids, f.next++);
+            if (isTextNode(c) || c->type == GUMBO_NODE_COMMENT) {
+                look(c->v.text.text);
+                continue;
+            }
+            if (!isElement(c) || c->v.element.tag == GUMBO_TAG_TABLE) continue;
+            element(c);
+            stack.push_back({c, 0});
+            continue;
+        }
+        stack.pop_back();
+    }
+    return found;
 }
 
 } // namespace teshhd::update

@@ -2,6 +2,7 @@
 
 #include "base/cp1252.h"
 #include "update/bonus_files.h"
+#include "update/page_position.h"
 
 #include <QDir>
 
@@ -60,10 +61,19 @@ SatelliteUpdateResult updateSatelliteFromPage(Database& db, const SatelliteUpdat
     }
     const SatelliteTexts sat = satelliteTexts(db, run.slot);
     if (!run.startLogged) logUpdateStart(sat, run.now(), hooks);
-    result.page = extractPage(utf8Page, sat, run.options.rgTypeU, run.today, hooks);
+    result.page = extractPage(utf8Page, sat, run.options.downloadType, run.today, hooks);
+
+    // The searches of the summary line may fold transponders: the question comes first.
+    std::optional<Message> question;
+    if (run.confirmPosition) question = positionQuestion(result.page, db, run.slot);
+    if (question && !run.confirmPosition(*question)) {
+        result.problem = std::move(*question);
+        result.positionRefused = true;
+        return result;
+    }
 
     MergeContext ctx{db, run.slot, run.options, result.counters, hooks, run.status, run.now};
-    logReadingSummary(ctx, result.page, run.transponderPickerCount);
+    logReadingSummary(ctx, result.page);
 
     const QDir dir(run.bonusDir);
     auto save = [&](bool wanted, const std::string& name, const std::vector<std::string>& lines) {
@@ -76,12 +86,12 @@ SatelliteUpdateResult updateSatelliteFromPage(Database& db, const SatelliteUpdat
         if (hooks.finding) hooks.finding(Finding{FindingKind::Error, result.problem, {run.slot}});
         return false;
     };
-    if (!save(run.options.saveAsINI, bonusIniFileName(sat.name), result.page.mParse) ||
-        !save(run.options.saveAsXML, bonusXmlFileName(sat.name), result.page.mXML))
+    if (!save(run.options.saveIni, bonusIniFileName(sat.name), result.page.mParse) ||
+        !save(run.options.saveXml, bonusXmlFileName(sat.name), result.page.mXML))
         return result;
 
     result.merged = true;
-    result.merge = BtnUpdateClick(ctx, result.page, sat);
+    result.merge = mergePage(ctx, result.page, sat);
     return result;
 }
 

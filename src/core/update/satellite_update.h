@@ -25,10 +25,13 @@ struct SatelliteUpdate {
     UpdateOptions options;
     QDate today = QDate::currentDate();                               // written into the XML text
     std::function<QTime()> now = [] { return QTime::currentTime(); }; // the log's time stamps
-    QString bonusDir;               // folder of the bonus files (SourceHD) when they are asked for
-    bool startLogged = false;       // the caller logged the start line when it asked for the page
-    int transponderPickerCount = 0; // the "Old" figure of the reading's summary line
+    QString bonusDir;         // folder of the bonus files (SourceHD) when they are asked for
+    bool startLogged = false; // the caller logged the start line when it asked for the page
     StatusHook status = {};
+    // Asked, before anything is written, when the page's transponder rows name positions and
+    // none is the satellite's (positionQuestion): true merges the page all the same, false
+    // leaves the satellite untouched (positionRefused). Unset: no check, every page is merged.
+    std::function<bool(const Message& question)> confirmPosition = {};
 };
 
 struct SatelliteUpdateResult {
@@ -36,12 +39,16 @@ struct SatelliteUpdateResult {
     UpdateCounters counters;
     bool merged = false; // the merge ran (to its end or to a stop)
     MergeResult merge;   // how it ended
-    Message problem;     // a bonus file that could not be written (then no merge ran)
+    // Why no merge ran: a bonus file that could not be written, or the position question
+    // answered No (then `positionRefused` is set and `problem` is the question).
+    Message problem;
+    bool positionRefused = false;
 };
 
-// Logs the start line (unless the caller did), reads the page, logs the reading's summary line, writes the bonus files
-// asked for and merges the page into the satellite (slot must be a satellite slot). The caller
-// opens the database before and runs the wizard's end lines, rebuild and save after.
+// Logs the start line (unless the caller did), reads the page, checks its positions, logs the
+// reading's summary line, writes the bonus files asked for and merges the page into the
+// satellite (slot must be a satellite slot). The caller opens the database before and runs the
+// wizard's end lines, rebuild and save after.
 SatelliteUpdateResult updateSatelliteFromPage(Database& db, const SatelliteUpdate& run,
                                               std::string_view utf8Page, const PassHooks& hooks);
 

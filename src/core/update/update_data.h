@@ -53,27 +53,27 @@ struct ChannelGroup {
     std::vector<ChannelEntry> entries;
 };
 
-// rgTypeU
+// Which channel rows of the page are read: TV, radio, or both.
 enum class DownloadType { Tv = 0, Radio = 1, TvAndRadios = 2 };
-// rgUpd
+// What the merge writes: transponders only, or their channels too.
 enum class UpdateScope { OnlyTp = 0, TpAndChannels = 1 };
-// rgUpperName
+// Whose names are written in capitals: the updated or new channels, or all of the satellite's.
 enum class UpperNameScope { UpdatedOrNew = 0, AllChannels = 1 };
 
 // The options of the update wizard, with their initial values.
 struct UpdateOptions {
-    DownloadType rgTypeU = DownloadType::Tv;
-    UpdateScope rgUpd = UpdateScope::TpAndChannels;
-    int rgMet = 0; // page and time limit: 0 "#1 (by default)", 1 "#2  (powerful PC)"
-    bool saveAsXML = false;
-    bool saveAsINI = false;
-    bool cbKeepOldName = true;
-    bool cbUpperName = false;
-    UpperNameScope rgUpperName = UpperNameScope::UpdatedOrNew;
-    bool cbContiguous = false;
+    DownloadType downloadType = DownloadType::Tv;
+    UpdateScope scope = UpdateScope::TpAndChannels;
+    int method = 0; // page and time limit: 0 "#1 (by default)", 1 "#2  (powerful PC)"
+    bool saveXml = false;
+    bool saveIni = false;
+    bool keepOldNames = true;
+    bool capitalizeNames = false;
+    UpperNameScope capitalizeScope = UpperNameScope::UpdatedOrNew;
+    bool foldContiguous = false;
 };
 
-// The thirteen counters of one satellite's update, all 0 when the satellite starts.
+// The counters of one satellite's update, all 0 when the satellite starts.
 struct UpdateCounters {
     int channelsAdded = 0;     // 0
     int tvAdded = 0;           // 1
@@ -88,6 +88,9 @@ struct UpdateCounters {
     int tvCrypted = 0;         // 10
     int radioClear = 0;        // 11
     int radioCrypted = 0;      // 12
+    // New channels left out because the TV (8,000) or radio (2,000) list was full.
+    int tvLeftOut = 0;
+    int radioLeftOut = 0;
     bool operator==(const UpdateCounters&) const = default;
 };
 

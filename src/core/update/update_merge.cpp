@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace teshhd::update {
 
@@ -110,28 +111,87 @@ uint8_t serviceTypeFor(uint32_t modulation, std::string_view videoFormat, bool t
     return 0;
 }
 
+// The codes a transponder record gets from an entry.
+uint32_t polCode(const TpEntry& entry) {
+    const std::string pol = upperWeb(entry.pol);
+    return pol == "V" ? 1 : pol == "L" ? 2 : pol == "R" ? 3 : 0;
+}
+
+uint32_t fecCode(const TpEntry& entry) {
+    static constexpr std::array<std::string_view, 12> kFec = {
+        "NONE", "1/4", "1/3", "1/2", "3/5", "2/3", "3/4", "4/5", "5/6", "7/8", "8/9", "9/10"};
+    for (size_t i = 0; i < kFec.size(); ++i)
+        if (entry.fec == kFec[i]) return uint32_t(i);
+    return 12;
+}
+
+// The entry's frequency (kHz) and symbol rate as the record holds them; nothing when either is
+// not a number the record can hold.
+struct TpNumbers {
+    uint32_t khz;
+    uint16_t symbolRate;
+};
+std::optional<TpNumbers> numbersOf(const TpEntry& entry) {
+    const auto mhz = parseNumber(trimWeb(entry.frq));
+    const auto rate = parseNumber(trimWeb(entry.rate));
+    if (!mhz || !rate) return std::nullopt;
+    const double khz = std::trunc(*mhz * 1000);
+    const double symbolRate = std::trunc(*rate);
+    if (khz < 0 || khz > 4294967295.0 || symbolRate < 0 || symbolRate > 65535) return std::nullopt;
+    return TpNumbers{uint32_t(khz), uint16_t(symbolRate)};
+}
+
+// Whether the entry is the transponder whose texts are x (the direction is not compared).
+bool matches(const TpEntry& entry, const TpTexts& x) {
+    return trimWeb(entry.frq) == x.freq && trimWeb(entry.rate) == x.rate &&
+           trimWeb(entry.fec) == x.fec && upperWeb(trimWeb(entry.pol)) == x.pol;
+}
+
 } // namespace
 
-int ifTpExists(MergeContext& ctx, const TpEntry& entry, int mode) {
-    const std::string frq(trimWeb(entry.frq)), rate(trimWeb(entry.rate)), fec(trimWeb(entry.fec));
-    const std::string pol = upperWeb(trimWeb(entry.pol));
+int findTransponder(MergeContext& ctx, const TpEntry& entry) {
     for (int i = 0; i < ctx.db.tpLimit(ctx.sat); ++i) {
-        if (ctx.options.cbContiguous) StandardizeTp(ctx, i);
-        const TpTexts x = textsOf(ctx.db, ctx.sat, i);
-        if (frq == x.freq && rate == x.rate && fec == x.fec && pol == x.pol)
-            return mode == 0 ? 1 : i;
+        if (ctx.options.foldContiguous) foldAdjacentTransponder(ctx, i);
+        if (matches(entry, textsOf(ctx.db, ctx.sat, i))) return i;
     }
     return kNoTransponder;
 }
 
-int HowNewTp(MergeContext& ctx, const std::vector<TpEntry>& eTp) {
-    int sum = 0;
-    for (const TpEntry& e : eTp)
-        sum += ifTpExists(ctx, e, 0);
-    return sum;
+int heldTransponders(const Database& db, int sat) {
+    if (!Database::isSatSlot(sat)) return 0;
+    int held = 0;
+    for (int t = 0; t < db.tpLimit(sat); ++t)
+        held += db.transponder(sat, t).inUse() ? 1 : 0;
+    return held;
 }
 
-void StandardizeTp(MergeContext& ctx, int i) {
+int countNewTransponders(MergeContext& ctx, const std::vector<TpEntry>& eTp) {
+    if (!Database::isSatSlot(ctx.sat)) return 0;
+    const uint32_t tpCount = ctx.db.block(ctx.sat).tpCount();
+    const size_t room =
+        tpCount < uint32_t(kMaxTransponders) ? size_t(kMaxTransponders) - tpCount : 0;
+    // The texts the transponders that the merge will add will have.
+    std::vector<TpTexts> added;
+    for (const TpEntry& entry : eTp) {
+        if (findTransponder(ctx, entry) != kNoTransponder) continue;
+        const std::optional<TpNumbers> numbers = numbersOf(entry);
+        if (!numbers) break; // the merge stops at this entry
+        bool again = false;
+        for (const TpTexts& x : added)
+            again = again || matches(entry, x);
+        if (again || added.size() >= room) continue;
+        TpTexts x;
+        x.mhz = numbers->khz / 1000;
+        x.freq = num(long(x.mhz));
+        x.rate = num(numbers->symbolRate);
+        x.fec = std::string(text::fecLabel(fecCode(entry)));
+        x.pol = std::string(1, text::polLabel(polCode(entry))[0]);
+        added.push_back(std::move(x));
+    }
+    return int(added.size());
+}
+
+void foldAdjacentTransponder(MergeContext& ctx, int i) {
     if (!Database::isSatSlot(ctx.sat) || !Database::isTpSlot(i)) return;
     Database& db = ctx.db;
     const TpTexts base = textsOf(db, ctx.sat, i);
@@ -167,31 +227,20 @@ void StandardizeTp(MergeContext& ctx, int i) {
     }
 }
 
-bool AddUpdateTp(MergeContext& ctx, int t, bool add, const TpEntry& entry) {
+bool writeTransponder(MergeContext& ctx, int t, bool add, const TpEntry& entry) {
     if (!Database::isSatSlot(ctx.sat)) return false;
     if (!Database::isTpSlot(t)) return true;
     // Both numbers are checked before anything is written, so a refused entry leaves no trace.
-    const auto mhz = parseNumber(trimWeb(entry.frq));
-    const auto rate = parseNumber(trimWeb(entry.rate));
-    if (!mhz || !rate) return false;
-    const double khz = std::trunc(*mhz * 1000);
-    const double symbolRate = std::trunc(*rate);
-    if (khz < 0 || khz > 4294967295.0 || symbolRate < 0 || symbolRate > 65535) return false;
+    const std::optional<TpNumbers> numbers = numbersOf(entry);
+    if (!numbers) return false;
 
     Database& db = ctx.db;
     Transponder tp = db.transponder(ctx.sat, t);
     Block block = db.block(ctx.sat);
     ConstSatellite sat = std::as_const(db).satellite(ctx.sat);
 
-    const std::string pol = upperWeb(entry.pol);
-    tp.setPol(pol == "V" ? 1 : pol == "L" ? 2 : pol == "R" ? 3 : 0);
-
-    static constexpr std::array<std::string_view, 12> kFec = {
-        "NONE", "1/4", "1/3", "1/2", "3/5", "2/3", "3/4", "4/5", "5/6", "7/8", "8/9", "9/10"};
-    uint32_t fec = 12;
-    for (size_t i = 0; i < kFec.size(); ++i)
-        if (entry.fec == kFec[i]) fec = uint32_t(i);
-    tp.setFec(fec);
+    tp.setPol(polCode(entry));
+    tp.setFec(fecCode(entry));
 
     uint32_t modulation = 9;
     const std::string mod = upperWeb(entry.mod);
@@ -217,9 +266,9 @@ bool AddUpdateTp(MergeContext& ctx, int t, bool add, const TpEntry& entry) {
     }
     tp.setModulation(modulation);
 
-    tp.setFrequency(uint32_t(khz));
+    tp.setFrequency(numbers->khz);
     tp.setIffrequency(0);
-    tp.setSymbolRate(uint16_t(symbolRate));
+    tp.setSymbolRate(numbers->symbolRate);
     tp.setWestEastFlag(sat.westEastFlag());
     tp.setIsUsed(1);
     block.setOwnerSatId(sat.satId());
@@ -237,24 +286,24 @@ bool AddUpdateTp(MergeContext& ctx, int t, bool add, const TpEntry& entry) {
     return true;
 }
 
-void AddUpdateChan(MergeContext& ctx, const ChannelGroup& group, int groupIndex, int t) {
+void mergeChannelGroup(MergeContext& ctx, const ChannelGroup& group, int groupIndex, int t) {
     const int count = int(group.entries.size());
     for (int i = 0; i < count; ++i) {
         log(ctx, Message("Verify integrity of data - Line #%d/%d", {num(i + 1), num(count)}));
-        AddUpdateChan2(ctx, t, group.entries[size_t(i)]);
+        mergeChannel(ctx, t, group.entries[size_t(i)]);
         if (ctx.status)
             ctx.status(Message("Update tp %d - Add Channel %d", {num(groupIndex + 1), num(i + 1)}));
     }
 }
 
-void AddUpdateChan2(MergeContext& ctx, int t, const ChannelEntry& entry) {
+void mergeChannel(MergeContext& ctx, int t, const ChannelEntry& entry) {
     if (!entry.complete || !Database::isSatSlot(ctx.sat) || !Database::isTpSlot(t)) return;
     Database& db = ctx.db;
     const UpdateOptions& o = ctx.options;
     const uint16_t videoPid = uint16_t(integerOrZero(entry.vid) & ChannelT<uint8_t>::kPidMask);
     const uint16_t audioPid = uint16_t(integerOrZero(entry.aud) & ChannelT<uint8_t>::kPidMask);
     const uint16_t serviceId = uint16_t(integerOrZero(entry.sid));
-    const bool upperAll = o.cbUpperName && o.rgUpperName == UpperNameScope::AllChannels;
+    const bool upperAll = o.capitalizeNames && o.capitalizeScope == UpperNameScope::AllChannels;
     const long satId = long(std::as_const(db).satellite(ctx.sat).satId());
     const std::string webName(trimWeb(entry.name));
 
@@ -270,7 +319,7 @@ void AddUpdateChan2(MergeContext& ctx, int t, const ChannelEntry& entry) {
         if (upperAll) writeName(ch, upperWeb(trimWeb(ch.servicename())));
         if (ch.serviceId() == serviceId && ch.videopid() == videoPid && ch.audiopid() == audioPid &&
             ch.tpIndex() == t) {
-            if (!o.cbKeepOldName) writeName(ch, webName);
+            if (!o.keepOldNames) writeName(ch, webName);
             if (upperAll) writeName(ch, upperWeb(webName));
             ++ctx.counters.channelsExisting;
             return;
@@ -280,7 +329,10 @@ void AddUpdateChan2(MergeContext& ctx, int t, const ChannelEntry& entry) {
     const bool radio = upperWeb(entry.type) == "RA";
     const bool tv = upperWeb(entry.type) == "TV";
     ChannelList list = radio ? db.radioList() : db.tvList();
-    if (list.count() >= list.capacity()) return;
+    if (list.count() >= list.capacity()) {
+        ++(radio ? ctx.counters.radioLeftOut : ctx.counters.tvLeftOut);
+        return;
+    }
     int slot = -1;
     if (channelCount < uint32_t(kMaxChannels)) {
         for (int c = 0; c < kMaxChannels && slot < 0; ++c)
@@ -293,7 +345,7 @@ void AddUpdateChan2(MergeContext& ctx, int t, const ChannelEntry& entry) {
 
     Channel ch = db.channel(slot);
     std::memset(ch.data(), 0, kChRecordSize);
-    const bool upperNew = o.cbUpperName && o.rgUpperName == UpperNameScope::UpdatedOrNew;
+    const bool upperNew = o.capitalizeNames && o.capitalizeScope == UpperNameScope::UpdatedOrNew;
     writeName(ch, upperNew ? upperWeb(webName) : webName);
     ch.setSatId(int16_t(satId));
     ch.setDeliveryType(std::as_const(db).block(ctx.sat).deliveryType());
@@ -333,20 +385,19 @@ void AddUpdateChan2(MergeContext& ctx, int t, const ChannelEntry& entry) {
     }
 }
 
-MergeResult BtnUpdateClick(MergeContext& ctx, const PageExtraction& page,
-                           const SatelliteTexts& sat) {
+MergeResult mergePage(MergeContext& ctx, const PageExtraction& page, const SatelliteTexts& sat) {
     MergeResult result;
     if (!Database::isSatSlot(ctx.sat)) {
         result.completed = false;
         result.problem = Message("There is no satellite slot %d.", {num(ctx.sat)});
         return result;
     }
-    const bool channels = ctx.options.rgUpd == UpdateScope::TpAndChannels;
+    const bool channels = ctx.options.scope == UpdateScope::TpAndChannels;
     int n = 0;
     bool limitMark = false;
     for (size_t e = 0; e < page.eTp.size(); ++e) {
         const TpEntry& entry = page.eTp[e];
-        int t = ifTpExists(ctx, entry, 1);
+        int t = findTransponder(ctx, entry);
         const bool add = t == kNoTransponder;
         if (add) {
             const uint32_t tpCount = ctx.db.block(ctx.sat).tpCount();
@@ -363,7 +414,7 @@ MergeResult BtnUpdateClick(MergeContext& ctx, const PageExtraction& page,
             }
             t = int(tpCount);
         }
-        if (!AddUpdateTp(ctx, t, add, entry)) {
+        if (!writeTransponder(ctx, t, add, entry)) {
             result.completed = false;
             result.stoppedAt = int(e);
             result.problem =
@@ -382,13 +433,25 @@ MergeResult BtnUpdateClick(MergeContext& ctx, const PageExtraction& page,
         if (channels) {
             if (!add)
                 log(ctx, Message("Check existing channel for transponder #%d...", {num(n + 1)}));
-            if (e < page.eList.size()) AddUpdateChan(ctx, page.eList[e], int(e), t);
+            if (e < page.eList.size()) mergeChannelGroup(ctx, page.eList[e], int(e), t);
         }
         ++n;
     }
 
     const UpdateCounters& k = ctx.counters;
     const std::string name = utf8(sat.name), key = utf8(sat.key);
+    if (k.tvLeftOut)
+        log(ctx,
+            Message(
+                "WARNING !! The TV list is full (%d): %d channel(s) of the page were not added.",
+                {num(ctx.db.tvList().capacity()), num(k.tvLeftOut)}),
+            {ctx.sat}, FindingKind::Warning);
+    if (k.radioLeftOut)
+        log(ctx,
+            Message("WARNING !! The radio list is full (%d): %d channel(s) of the page were not "
+                    "added.",
+                    {num(ctx.db.radioList().capacity()), num(k.radioLeftOut)}),
+            {ctx.sat}, FindingKind::Warning);
     log(ctx, Message(" "));
     log(ctx, Message("Update is complete. Result for %s (%s)", {name, key}));
     log(ctx, Message("%d transponder(s) verified or updated.", {num(k.tpUpdated)}));
@@ -405,9 +468,9 @@ MergeResult BtnUpdateClick(MergeContext& ctx, const PageExtraction& page,
     log(ctx, Message("%d Radio Crypted", {num(k.radioCrypted)}));
     log(ctx, Message("%d Total Channel(s) successfully added.", {num(k.channelsAdded)}));
     log(ctx, Message(" "));
-    if (ctx.options.saveAsINI)
+    if (ctx.options.saveIni)
         log(ctx, Message("File %s is saved in directory SourceHD", {bonusIniFileName(sat.name)}));
-    if (ctx.options.saveAsXML)
+    if (ctx.options.saveXml)
         log(ctx, Message("File %s is saved in directory SourceHD", {bonusXmlFileName(sat.name)}));
     const QTime end = ctx.now();
     log(ctx, Message("[%02dh %02dm %02ds %03dms]  End of update %s (%s)",
@@ -417,11 +480,12 @@ MergeResult BtnUpdateClick(MergeContext& ctx, const PageExtraction& page,
     return result;
 }
 
-void logReadingSummary(MergeContext& ctx, const PageExtraction& page, int oldFigure) {
+void logReadingSummary(MergeContext& ctx, const PageExtraction& page) {
     const int found = int(page.eTp.size());
-    const int newOrUpdate = HowNewTp(ctx, page.eTp);
+    const int added = countNewTransponders(ctx, page.eTp);
+    const int held = heldTransponders(ctx.db, ctx.sat);
     log(ctx, Message("Transponders: Found %d - Old %d - New/Update %d. Channels: Found %d",
-                     {num(found), num(oldFigure), num(newOrUpdate), num(page.keptChannels)}));
+                     {num(found), num(held), num(added), num(page.keptChannels)}));
 }
 
 } // namespace teshhd::update

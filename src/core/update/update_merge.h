@@ -30,28 +30,34 @@ struct MergeContext {
 
 inline constexpr int kNoTransponder = -2;
 
-// ifTpExists: the satellite's transponder with the entry's frequency (MHz), symbol rate, FEC and
-// polarisation among slots below tpCount (in use or not). Mode 0: 1 when found; mode 1: its
-// slot; -2 when none matches. With cbContiguous every slot examined is standardised first.
-int ifTpExists(MergeContext& ctx, const TpEntry& entry, int mode);
+// The satellite's transponder with the entry's frequency (MHz), symbol rate, FEC and
+// polarisation among slots below tpCount (in use or not): its slot, or kNoTransponder. With
+// foldContiguous every slot examined is folded first.
+int findTransponder(MergeContext& ctx, const TpEntry& entry);
 
-// HowNewTp: the sum of ifTpExists(entry, 0) over the entries, in order.
-int HowNewTp(MergeContext& ctx, const std::vector<TpEntry>& eTp);
+// The transponders the satellite holds: its in-use slots below tpCount.
+int heldTransponders(const Database& db, int sat);
 
-// StandardizeTp: folds the first later in-use slot 1 MHz away from slot i (same symbol rate,
-// FEC, direction and polarisation) into slot i: its channels move to i, the slot is cleared.
-void StandardizeTp(MergeContext& ctx, int i);
+// How many of the entries the merge will add as transponders: those that match no transponder
+// of the satellite nor one added for an earlier entry, as far as the 200 slots go and up to an
+// entry whose numbers would stop the merge. Runs the searches (with their folding) as the merge
+// does.
+int countNewTransponders(MergeContext& ctx, const std::vector<TpEntry>& eTp);
 
-// AddUpdateTp: writes the entry into transponder slot t (add: behind the last one). False when
-// the entry's frequency or symbol rate is not a number the record can hold; nothing is written.
-bool AddUpdateTp(MergeContext& ctx, int t, bool add, const TpEntry& entry);
+// Folds the first later in-use slot 1 MHz away from slot i (same symbol rate, FEC, direction
+// and polarisation) into slot i: its channels move to i, the slot is cleared.
+void foldAdjacentTransponder(MergeContext& ctx, int i);
 
-// AddUpdateChan: the channel entries of group `groupIndex` on transponder slot t.
-void AddUpdateChan(MergeContext& ctx, const ChannelGroup& group, int groupIndex, int t);
+// Writes the entry into transponder slot t (add: behind the last one). False when the entry's
+// frequency or symbol rate is not a number the record can hold; nothing is written then.
+bool writeTransponder(MergeContext& ctx, int t, bool add, const TpEntry& entry);
 
-// AddUpdateChan2: one channel entry: renames the matching channel of transponder t or adds it in
-// the lowest free channel slot with the new-channel mark.
-void AddUpdateChan2(MergeContext& ctx, int t, const ChannelEntry& entry);
+// The channel entries of group `groupIndex` merged on transponder slot t.
+void mergeChannelGroup(MergeContext& ctx, const ChannelGroup& group, int groupIndex, int t);
+
+// One channel entry: renames the matching channel of transponder t or adds it in the lowest
+// free channel slot with the new-channel mark.
+void mergeChannel(MergeContext& ctx, int t, const ChannelEntry& entry);
 
 struct MergeResult {
     bool completed = true; // false: the merge stopped at a transponder entry
@@ -59,15 +65,15 @@ struct MergeResult {
     Message problem;       // why (not logged; for the caller to show)
 };
 
-// BtnUpdateClick: merges the page's lists into the satellite and logs the summary (the bonus
-// file lines name the files of `sat`'s name text when their option is on). A stopped merge
-// keeps what it wrote and logs no summary.
-MergeResult BtnUpdateClick(MergeContext& ctx, const PageExtraction& page,
-                           const SatelliteTexts& sat);
+// Merges the page's lists into the satellite and logs the summary (the bonus file lines name
+// the files of `sat`'s name text when their option is on). A stopped merge keeps what it wrote
+// and logs no summary.
+MergeResult mergePage(MergeContext& ctx, const PageExtraction& page, const SatelliteTexts& sat);
 
 // The summary line of the page's reading: "Transponders: Found %d - Old %d - New/Update %d.
-// Channels: Found %d". `oldFigure` is the entry count of the main window's transponder picker;
-// the transponder searches (and their standardisation) run before the line is logged.
-void logReadingSummary(MergeContext& ctx, const PageExtraction& page, int oldFigure);
+// Channels: Found %d": the entries found, the transponders the satellite holds, the entries
+// that will add a transponder, the kept channel rows. The searches (and their folding) run
+// before the line is logged.
+void logReadingSummary(MergeContext& ctx, const PageExtraction& page);
 
 } // namespace teshhd::update

@@ -248,15 +248,15 @@ QString UpdateWizard::host() const {
 
 UpdateOptions UpdateWizard::options() const {
     UpdateOptions o;
-    o.rgTypeU = DownloadType(qBound(0, rgTypeU_->itemIndex(), 2));
-    o.rgUpd = UpdateScope(qBound(0, rgUpd_->itemIndex(), 1));
-    o.rgMet = qBound(0, rgMet_->itemIndex(), 1);
-    o.saveAsXML = saveAsXML_->isChecked();
-    o.saveAsINI = saveAsINI_->isChecked();
-    o.cbKeepOldName = cbKeepOldName_->isChecked();
-    o.cbUpperName = cbUpperName_->isChecked();
-    o.rgUpperName = UpperNameScope(qBound(0, rgUpperName_->itemIndex(), 1));
-    o.cbContiguous = cbContiguous_->isChecked();
+    o.downloadType = DownloadType(qBound(0, rgTypeU_->itemIndex(), 2));
+    o.scope = UpdateScope(qBound(0, rgUpd_->itemIndex(), 1));
+    o.method = qBound(0, rgMet_->itemIndex(), 1);
+    o.saveXml = saveAsXML_->isChecked();
+    o.saveIni = saveAsINI_->isChecked();
+    o.keepOldNames = cbKeepOldName_->isChecked();
+    o.capitalizeNames = cbUpperName_->isChecked();
+    o.capitalizeScope = UpperNameScope(qBound(0, rgUpperName_->itemIndex(), 1));
+    o.foldContiguous = cbContiguous_->isChecked();
     return o;
 }
 
@@ -486,7 +486,7 @@ void UpdateWizard::startSatellite(int slot) {
     const Database& db = ctx_.doc.db();
     const SatelliteTexts sat = satelliteTexts(db, slot);
     current_ = slot;
-    method_ = runOptions_.rgMet;
+    method_ = runOptions_.method;
     limit_ = testLimit_ ? *testLimit_ : pageTimeLimit(method_);
     waiting_ = true;
     pass_ = 1;
@@ -578,7 +578,6 @@ void UpdateWizard::BtnFullClick() {
     run.today = runDate_;
     run.bonusDir = ctx_.folders.sourceDir;
     run.startLogged = true;
-    run.transponderPickerCount = views_.transponderList()->count();
     run.status = [this](const Message& m) { showStatus(ctx_.catalogue.render(m), false); };
     PassHooks hooks = logHooks();
     const QString parsing = text("lbwait").trimmed();
@@ -594,7 +593,7 @@ void UpdateWizard::BtnFullClick() {
     ctx_.runner.run(qs(updateStepName(ctx_.doc.db(), current_)), [&](Document& doc) {
         result = updateSatellite(doc, run, pageText, hooks);
         Refresh refresh = Refresh::MainList;
-        if (result.merged && runOptions_.rgUpd == UpdateScope::TpAndChannels)
+        if (result.merged && runOptions_.scope == UpdateScope::TpAndChannels)
             refresh |= Refresh::WorkingLists;
         return Outcome::changed(refresh);
     });
