@@ -77,13 +77,17 @@ std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderIn
     return std::nullopt;
 }
 
-std::optional<Refusal> openContainerFile(QFile& file) {
-    // A folder, a pipe or a device is never opened: reading a pipe would wait for ever.
-    const QFileInfo info(file.fileName());
+std::optional<Refusal> refuseIrregularFile(const QString& path) {
+    const QFileInfo info(path);
     if (info.exists() && !info.isFile())
         return Refusal{Message("Error : Don't open this file.\n%s is not a regular file.\n",
-                               {QDir::toNativeSeparators(file.fileName()).toStdString()}),
+                               {QDir::toNativeSeparators(path).toStdString()}),
                        "Error file"};
+    return std::nullopt;
+}
+
+std::optional<Refusal> openContainerFile(QFile& file) {
+    if (auto refused = refuseIrregularFile(file.fileName())) return refused;
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return refusal("Error : Don't open this file.\n", "Error file");
     return std::nullopt;

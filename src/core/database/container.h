@@ -34,6 +34,9 @@ std::optional<Refusal> readContainer(QIODevice& dev, Database& staging, HeaderIn
                                      CrcCheck crc = CrcCheck::Skip);
 // Opens an existing container file for reading and writing, as every load does.
 std::optional<Refusal> openContainerFile(QFile& file);
+// Refuses a path that exists but is no regular file (a folder, a pipe, a device): a pipe
+// would keep a read waiting for ever. Readers run it before they open a file.
+std::optional<Refusal> refuseIrregularFile(const QString& path);
 
 // CRC-32 (zlib) of the three sections in file order.
 uint32_t payloadCrc(const Database& db);
