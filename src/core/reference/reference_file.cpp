@@ -52,9 +52,9 @@ std::optional<Refusal> loadReference(const QString& path, Reference& out) {
     const QByteArray bytes = file.read(kMaxReferenceListBytes + 1);
     if (file.error() != QFileDevice::NoError) return fileError(path, file.errorString());
     if (bytes.size() > kMaxReferenceListBytes)
-        return Refusal{Message("%s is larger than a reference list can be (16 MB).",
-                               {native(path)}),
-                       "Reference list"};
+        return Refusal{
+            Message("%s is larger than a reference list can be (16 MB).", {native(path)}),
+            "Reference list"};
     Reference ref;
     if (std::optional<Message> error =
             readReferenceList(std::string_view(bytes.constData(), size_t(bytes.size())), ref))

@@ -15,8 +15,8 @@ using namespace layout;
 namespace {
 
 constexpr std::array<std::string_view, 9> kHeadingFields = {
-    "number", "name",        "satellite",  "frequency", "polarisation",
-    "symbol_rate", "service_id", "lock", "favourites"};
+    "number",      "name",       "satellite", "frequency", "polarisation",
+    "symbol_rate", "service_id", "lock",      "favourites"};
 constexpr size_t kTextWidth = 33; // bytes of a channel name or a list title
 constexpr char kPolLetters[] = {'H', 'V', 'L', 'R'};
 constexpr char kDirectionLetters[] = {'N', 'W', 'E'};
@@ -139,7 +139,8 @@ std::optional<uint64_t> positionIdentity(std::string_view s) {
     s = trimBlanks(s);
     if (s.size() < 2) return std::nullopt;
     const char letter = char(s.back() & ~0x20);
-    const char* found = std::find(std::begin(kDirectionLetters), std::end(kDirectionLetters), letter);
+    const char* found =
+        std::find(std::begin(kDirectionLetters), std::end(kDirectionLetters), letter);
     if (found == std::end(kDirectionLetters)) return std::nullopt;
     s.remove_suffix(1);
     uint32_t tenths = 0;
@@ -323,11 +324,13 @@ Line readChannel(const Record& r) {
     if (given == 3) {
         if (!l.hasSatellite) refuse(r.line, "line %d: a transponder needs its satellite");
         const std::optional<uint32_t> mhz = wholeNumber(f[3], 0, 0xFFFFFFFFu / 1000);
-        if (!mhz) refuse(r.line, "line %d: the frequency \"%s\" is not a whole number of MHz", {f[3]});
+        if (!mhz)
+            refuse(r.line, "line %d: the frequency \"%s\" is not a whole number of MHz", {f[3]});
         const std::string_view pol = trimBlanks(f[4]);
-        const char* letter = pol.size() == 1 ? std::find(std::begin(kPolLetters),
-                                                         std::end(kPolLetters), char(pol[0] & ~0x20))
-                                             : std::end(kPolLetters);
+        const char* letter =
+            pol.size() == 1
+                ? std::find(std::begin(kPolLetters), std::end(kPolLetters), char(pol[0] & ~0x20))
+                : std::end(kPolLetters);
         if (letter == std::end(kPolLetters))
             refuse(r.line, "line %d: the polarisation \"%s\" is not H, V, L or R", {f[4]});
         const std::optional<uint32_t> sr = wholeNumber(f[5], 0, 0xFFFF);
@@ -350,7 +353,8 @@ Line readChannel(const Record& r) {
     }
 
     const std::string_view lock = trimBlanks(f[7]);
-    if (lock != "0" && lock != "1") refuse(r.line, "line %d: the lock \"%s\" is not 0 or 1", {f[7]});
+    if (lock != "0" && lock != "1")
+        refuse(r.line, "line %d: the lock \"%s\" is not 0 or 1", {f[7]});
     ch.lock = lock == "1" ? 255 : 0;
     return l;
 }
@@ -367,10 +371,12 @@ void readPlaces(const Record& r, int channelLine,
         const std::string_view token = s.substr(0, end);
         s = end == std::string_view::npos ? std::string_view() : s.substr(end);
         const size_t colon = token.find(':');
-        const std::optional<uint32_t> n =
-            colon == std::string_view::npos ? std::nullopt : wholeNumber(token.substr(0, colon), 0, 0xFFFFFFFFu);
+        const std::optional<uint32_t> n = colon == std::string_view::npos
+                                              ? std::nullopt
+                                              : wholeNumber(token.substr(0, colon), 0, 0xFFFFFFFFu);
         const std::optional<uint32_t> k =
-            colon == std::string_view::npos ? std::nullopt : wholeNumber(token.substr(colon + 1), 0, 0xFFFFFFFFu);
+            colon == std::string_view::npos ? std::nullopt
+                                            : wholeNumber(token.substr(colon + 1), 0, 0xFFFFFFFFu);
         if (!n || !k)
             refuse(r.line, "line %d: \"%s\" is not a favourite place N:K (list N, place K)",
                    {std::string(token)});

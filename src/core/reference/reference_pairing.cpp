@@ -47,8 +47,7 @@ ReferencePairing pairWithReference(const Reference& in, const Reference& ref) {
                    : -1;
     };
     auto satOfIn = [&](const ReferenceChannel& ch) {
-        return ch.satellite >= 0 && size_t(ch.satellite) < in.satellites.size() ? ch.satellite
-                                                                                 : -1;
+        return ch.satellite >= 0 && size_t(ch.satellite) < in.satellites.size() ? ch.satellite : -1;
     };
     auto pair = [&](int i, int r, int& counter) {
         out.partnerOfIn[size_t(i)] = r;
@@ -98,7 +97,8 @@ ReferencePairing pairWithReference(const Reference& in, const Reference& ref) {
         if (out.partnerOfRef[size_t(r)] >= 0 || s < 0) continue;
         std::string key = nameKey(ch.name);
         if (key.empty()) continue;
-        const uint32_t number = names.try_emplace(std::move(key), uint32_t(names.size())).first->second;
+        const uint32_t number =
+            names.try_emplace(std::move(key), uint32_t(names.size())).first->second;
         onName.addOld(satelliteKey(s, number), r);
     }
     if (!names.empty()) {
