@@ -114,13 +114,11 @@ TEST(ReferencePairing, PairsInThreePassesTheKthWithTheKth) {
         test::Builder b = satellites();
         for (size_t i = 0; i < c.in.size(); ++i)
             b.addChannel(c.in[i].sat, c.in[i].tp, spec(c.in[i].name, c.in[i].sid), int(i));
-        std::vector<int> channelSlots;
-        const Reference in = channelsOf(b.db, channelSlots);
-        const ReferencePairing p = pairWithReference(in, list(c.ref));
+        const ReferencePairing p = pairWithReference(b.db, list(c.ref));
         EXPECT_EQ(p.counts, c.counts);
         std::map<int, int> partners;
         for (size_t r = 0; r < p.partnerOfRef.size(); ++r)
-            if (p.partnerOfRef[r] >= 0) partners[int(r)] = channelSlots[size_t(p.partnerOfRef[r])];
+            if (p.partnerOfRef[r] >= 0) partners[int(r)] = p.inSlots[size_t(p.partnerOfRef[r])];
         EXPECT_EQ(partners, c.partnerOfRefSlot);
     }
 }

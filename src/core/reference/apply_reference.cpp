@@ -2,6 +2,9 @@
 
 #include "editing/channel_table_order.h"
 
+#include <cstring>
+#include <string_view>
+
 namespace teshhd {
 
 using namespace layout;
@@ -11,6 +14,13 @@ namespace {
 // Offsets and widths of a channel's name and a list's title: a reference's texts are
 // stored whole, up to the field's width.
 constexpr size_t kNameOffset = 1, kTitleOffset = 3, kTextWidth = 33;
+
+// The name as stored, up to its NUL.
+std::string_view storedName(const Channel& ch) {
+    const char* p = reinterpret_cast<const char*>(ch.data() + kNameOffset);
+    const void* nul = std::memchr(p, 0, kTextWidth);
+    return std::string_view(p, nul ? size_t(static_cast<const char*>(nul) - p) : kTextWidth);
+}
 
 void writeFavourites(Database& db, const Reference& ref, const ReferencePairing& pairing,
                      const std::vector<int>& channelSlots) {
@@ -35,16 +45,14 @@ void writeFavourites(Database& db, const Reference& ref, const ReferencePairing&
 } // namespace
 
 ReferenceCounts previewReference(const Document& doc, const Reference& ref) {
-    std::vector<int> channelSlots;
-    return pairWithReference(channelsOf(doc.db(), channelSlots), ref).counts;
+    return pairWithReference(doc.db(), ref).counts;
 }
 
 Outcome applyReference(Document& doc, const Reference& ref, const ReferenceOptions& options,
                        ReferenceCounts* counts) {
     if (!doc.loaded) return Outcome::refused("opd1_4");
-    std::vector<int> channelSlots;
-    const Reference in = channelsOf(doc.db(), channelSlots);
-    const ReferencePairing pairing = pairWithReference(in, ref);
+    const ReferencePairing pairing = pairWithReference(doc.db(), ref);
+    const std::vector<int>& channelSlots = pairing.inSlots;
     if (counts) *counts = pairing.counts;
     if (!options.order && !options.favourites && !options.names && !options.locks) return {};
 
@@ -59,7 +67,7 @@ Outcome applyReference(Document& doc, const Reference& ref, const ReferenceOptio
             if (r < 0) continue;
             const ReferenceChannel& from = ref.channels[size_t(r)];
             Channel ch = db.channel(channelSlots[i]);
-            if (options.names && ch.servicename() != from.name)
+            if (options.names && storedName(ch) != from.name)
                 bytes::writeText(ch.data() + kNameOffset, kTextWidth, kTextWidth, from.name);
             if (options.locks) ch.setMinage(from.lock);
         }

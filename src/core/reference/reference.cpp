@@ -8,46 +8,62 @@ namespace teshhd {
 
 using namespace layout;
 
-Reference channelsOf(const Database& db, std::vector<int>& channelSlots) {
-    Reference ref;
+std::vector<ChannelIdentity> identitiesOf(const Database& db, std::vector<uint64_t>& satellites,
+                                          std::vector<int>& channelSlots) {
+    std::vector<ChannelIdentity> out;
+    satellites.clear();
     channelSlots.clear();
     std::array<bool, kMaxSatellites> satUsed{};
     db.scanSatelliteRange([&](int k, bool used) { satUsed[size_t(k)] = used; });
-    // Per satellite slot: its index in ref.satellites, taken when a channel first names it.
+    // Per satellite slot: its index in `satellites`, taken when a channel first names it.
     std::array<int, kMaxSatellites> satIndex;
     satIndex.fill(-1);
     auto satelliteIndex = [&](int k) {
         if (satIndex[size_t(k)] >= 0) return satIndex[size_t(k)];
         const uint64_t id = satelliteIdentity(db.satellite(k));
-        auto at = std::find(ref.satellites.begin(), ref.satellites.end(), id);
-        if (at == ref.satellites.end()) at = ref.satellites.insert(at, id);
-        return satIndex[size_t(k)] = int(at - ref.satellites.begin());
+        auto at = std::find(satellites.begin(), satellites.end(), id);
+        if (at == satellites.end()) at = satellites.insert(at, id);
+        return satIndex[size_t(k)] = int(at - satellites.begin());
     };
 
-    ref.channels.reserve(size_t(db.channelLimit()));
+    out.reserve(size_t(db.channelLimit()));
+    channelSlots.reserve(size_t(db.channelLimit()));
     for (int c = 0; c < kMaxChannels; ++c) {
         const ConstChannel ch = db.channel(c);
         if (!ch.inUse()) continue;
-        ReferenceChannel rc;
+        ChannelIdentity id;
         const int k = ch.satId(), t = ch.tpIndex();
         if (Database::isSatSlot(k) && satUsed[size_t(k)]) {
-            rc.satellite = satelliteIndex(k);
+            id.satellite = satelliteIndex(k);
             if (Database::isTpSlot(t)) {
                 const ConstTransponder tp = db.transponder(k, t);
                 if (tp.inUse()) {
-                    rc.hasTransponder = true;
-                    rc.mhz = tp.frequency() / 1000;
-                    rc.symbolRate = tp.symbolRate();
-                    rc.pol = tp.pol();
+                    id.hasTransponder = true;
+                    id.mhz = tp.frequency() / 1000;
+                    id.symbolRate = tp.symbolRate();
+                    id.pol = tp.pol();
                 }
             }
         }
-        rc.hasServiceId = true;
-        rc.serviceId = ch.serviceId();
+        id.hasServiceId = true;
+        id.serviceId = ch.serviceId();
+        out.push_back(id);
+        channelSlots.push_back(c);
+    }
+    return out;
+}
+
+Reference channelsOf(const Database& db, std::vector<int>& channelSlots) {
+    Reference ref;
+    const std::vector<ChannelIdentity> ids = identitiesOf(db, ref.satellites, channelSlots);
+    ref.channels.reserve(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const ConstChannel ch = db.channel(channelSlots[i]);
+        ReferenceChannel rc;
+        static_cast<ChannelIdentity&>(rc) = ids[i];
         rc.name = ch.servicename();
         rc.lock = ch.minage();
         ref.channels.push_back(std::move(rc));
-        channelSlots.push_back(c);
     }
     return ref;
 }

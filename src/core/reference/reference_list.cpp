@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 namespace teshhd {
@@ -18,6 +19,7 @@ constexpr std::array<std::string_view, 9> kHeadingFields = {
     "number",      "name",       "satellite", "frequency", "polarisation",
     "symbol_rate", "service_id", "lock",      "favourites"};
 constexpr size_t kTextWidth = 33; // bytes of a channel name or a list title
+constexpr size_t kKeptFields = kHeadingFields.size() + 1;
 constexpr char kPolLetters[] = {'H', 'V', 'L', 'R'};
 constexpr char kDirectionLetters[] = {'N', 'W', 'E'};
 
@@ -33,12 +35,22 @@ struct Refused {
 
 // The line of the first byte that does not belong to well-formed UTF-8; 0 when all do.
 int badUtf8Line(std::string_view s) {
-    int line = 1;
     size_t i = 0;
+    auto lineOf = [&](size_t at) {
+        return 1 + int(std::count(s.begin(), s.begin() + long(at), '\n'));
+    };
     while (i < s.size()) {
+        // Most of a list is ASCII: eight bytes at a time.
+        if (i + 8 <= s.size()) {
+            uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const uint8_t b = uint8_t(s[i]);
         if (b < 0x80) {
-            if (b == '\n') ++line;
             ++i;
             continue;
         }
@@ -51,15 +63,15 @@ int badUtf8Line(std::string_view s) {
         } else if ((b & 0xF8) == 0xF0) {
             len = 4, cp = b & 0x07, min = 0x10000;
         } else {
-            return line;
+            return lineOf(i);
         }
-        if (i + size_t(len) > s.size()) return line;
+        if (i + size_t(len) > s.size()) return lineOf(i);
         for (int k = 1; k < len; ++k) {
             const uint8_t c = uint8_t(s[i + size_t(k)]);
-            if ((c & 0xC0) != 0x80) return line;
+            if ((c & 0xC0) != 0x80) return lineOf(i);
             cp = (cp << 6) | (c & 0x3F);
         }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return line;
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return lineOf(i);
         i += size_t(len);
     }
     return 0;
@@ -163,7 +175,8 @@ std::optional<uint64_t> positionIdentity(std::string_view s) {
 
 // One record of the list: its fields and the line it starts on.
 struct Record {
-    std::vector<std::string> fields;
+    std::vector<std::string> fields; // the first kKeptFields of them
+    size_t count = 0;                // how many the record has
     int line = 0;
     bool title = false;
 };
@@ -212,10 +225,15 @@ class Scanner {
         ++line_;
     }
 
+    // The record's fields reuse the strings of the previous record. Fields beyond the ones
+    // any record may have are counted but not kept.
     void fields(Record& r) {
-        r.fields.clear();
+        size_t count = 0;
         while (true) {
-            std::string f;
+            const size_t slot = std::min(count++, kKeptFields - 1);
+            if (slot == r.fields.size()) r.fields.emplace_back();
+            std::string& f = r.fields[slot];
+            f.clear();
             if (pos_ < s_.size() && s_[pos_] == '"') {
                 ++pos_;
                 while (true) {
@@ -242,12 +260,13 @@ class Scanner {
                     ++pos_;
                 f.assign(s_.substr(from, pos_ - from));
             }
-            r.fields.push_back(std::move(f));
             if (pos_ < s_.size() && s_[pos_] == ';') {
                 ++pos_;
                 continue;
             }
             skipLineEnd();
+            r.fields.resize(std::min(count, kKeptFields));
+            r.count = count;
             return;
         }
     }
@@ -276,7 +295,7 @@ std::string storedText(int line, const std::string& field, const char* lacking,
 }
 
 void readTitle(const Record& r, Reference& ref, std::array<int, kFavouriteLists>& titleLine) {
-    if (r.fields.size() != 3) refuse(r.line, "line %d: a title line is #title;N;TEXT");
+    if (r.count != 3) refuse(r.line, "line %d: a title line is #title;N;TEXT");
     const std::optional<uint32_t> n = wholeNumber(r.fields[1], 0, 0xFFFFFFFFu);
     if (!n) refuse(r.line, "line %d: \"%s\" is not the number of a favourite list", {r.fields[1]});
     if (*n < 1 || *n > uint32_t(kFavouriteLists))
@@ -294,8 +313,8 @@ void readTitle(const Record& r, Reference& ref, std::array<int, kFavouriteLists>
 
 Line readChannel(const Record& r) {
     const std::vector<std::string>& f = r.fields;
-    if (f.size() != kHeadingFields.size())
-        refuse(r.line, "line %d: 9 fields expected, %s found", {std::to_string(f.size())});
+    if (r.count != kHeadingFields.size())
+        refuse(r.line, "line %d: 9 fields expected, %s found", {std::to_string(r.count)});
     Line l;
     l.line = r.line;
     const std::optional<uint32_t> number = wholeNumber(f[0], 1, 0x7FFFFFFF);
@@ -404,7 +423,11 @@ Reference readAll(std::string_view s) {
     // Per list: (place, index into `lines`) as given.
     std::array<std::vector<std::pair<int, int>>, kFavouriteLists> places;
     std::vector<int> placeLine(size_t(kFavouriteLists) * kFavouriteCapacity, 0);
+    // Numbers usually rise line by line: while they do, none can repeat an earlier one. The
+    // first that does not rise starts a table of the numbers given.
+    uint32_t highest = 0;
     std::unordered_map<uint32_t, int> numberLine;
+    bool rising = true;
     bool heading = false;
 
     Scanner scanner(s);
@@ -415,7 +438,8 @@ Reference readAll(std::string_view s) {
             continue;
         }
         if (!heading) {
-            if (!std::equal(r.fields.begin(), r.fields.end(), kHeadingFields.begin(),
+            if (r.count != kHeadingFields.size() ||
+                !std::equal(r.fields.begin(), r.fields.end(), kHeadingFields.begin(),
                             kHeadingFields.end()))
                 refuse(r.line, "line %d: the heading must be %s",
                        {std::string(kReferenceListHeading)});
@@ -425,10 +449,20 @@ Reference readAll(std::string_view s) {
         if (lines.size() >= size_t(kMaxChannels))
             refuse(r.line, "line %d: more than 10,000 channels, which no database holds");
         Line l = readChannel(r);
-        const auto [at, fresh] = numberLine.try_emplace(l.number, r.line);
-        if (!fresh)
-            refuse(r.line, "line %d: number %s was given on line %s already",
-                   {std::to_string(l.number), std::to_string(at->second)});
+        if (rising && l.number > highest) {
+            highest = l.number;
+        } else {
+            if (rising) {
+                rising = false;
+                numberLine.reserve(2 * lines.size());
+                for (const Line& earlier : lines)
+                    numberLine.emplace(earlier.number, earlier.line);
+            }
+            const auto [at, fresh] = numberLine.try_emplace(l.number, r.line);
+            if (!fresh)
+                refuse(r.line, "line %d: number %s was given on line %s already",
+                       {std::to_string(l.number), std::to_string(at->second)});
+        }
         readPlaces(r, int(lines.size()), places, placeLine);
         lines.push_back(std::move(l));
     }

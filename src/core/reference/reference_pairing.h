@@ -18,16 +18,19 @@ struct ReferenceCounts {
 };
 
 struct ReferencePairing {
-    std::vector<int> partnerOfIn;  // per channel of `in`: its reference channel, -1 when none
-    std::vector<int> partnerOfRef; // per reference channel: its channel of `in`, -1 when none
+    std::vector<int> inSlots;      // the database's channels in use, in slot order
+    std::vector<int> partnerOfIn;  // per channel of inSlots: its reference channel, -1 when none
+    std::vector<int> partnerOfRef; // per reference channel: its index in inSlots, -1 when none
     ReferenceCounts counts;
 };
 
-// Each channel pairs at most once. Three passes, each pairing the k-th unpaired reference
-// channel carrying a key with the k-th unpaired channel of `in` carrying the same key, in
-// their orders: (transponder identity, service id), then (satellite identity, service id),
-// then (satellite identity, name trimmed and compared without regard to case). A channel
-// takes part only in the passes it has every part of the key for; an empty name is no key.
-ReferencePairing pairWithReference(const Reference& in, const Reference& ref);
+// Pairs the channels in use of `db` (every slot, in slot order) with the reference's; each
+// channel pairs at most once. Three passes, each pairing the k-th unpaired reference channel
+// carrying a key with the k-th unpaired channel of `db` carrying the same key, in their
+// orders: (transponder identity, service id), then (satellite identity, service id), then
+// (satellite identity, name trimmed and compared without regard to case). A channel takes
+// part only in the passes it has every part of the key for (what identitiesOf names); an empty
+// name is no key.
+ReferencePairing pairWithReference(const Database& db, const Reference& ref);
 
 } // namespace teshhd
