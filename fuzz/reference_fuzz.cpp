@@ -8,6 +8,7 @@
 // back the loaded bytes.
 #include "common/checks.h"
 #include "common/fuzz_input.h"
+#include "document/file_commands.h"
 #include "reference/apply_reference.h"
 #include "reference/reference_list.h"
 
@@ -51,7 +52,9 @@ void checkRefusal(const Message& m, std::string_view text) {
     const size_t colon = shown.find(": ");
     require(colon != std::string::npos && colon > 5, "a refusal is \"line N: \" and the reason");
     const long line = std::strtol(shown.c_str() + 5, nullptr, 10);
-    const long lines = 1 + long(std::count(text.begin(), text.end(), '\n'));
+    // A CR that ends the text ends a line too.
+    const long lines = 1 + long(std::count(text.begin(), text.end(), '\n')) +
+                       long(text.ends_with('\r'));
     require(line >= 1 && line <= lines, "the refused line is a line of the text");
 }
 
@@ -102,10 +105,9 @@ void checkApplied(State& s, const Reference& ref, const ReferenceOptions& option
     require(db.satSection() == s.loaded.satSection() && db.tpSection() == s.loaded.tpSection(),
             "satellites and transponders stay as they are");
 
-    if (s.doc.history().size() > 0) {
-        require(s.doc.undo(), "the application is one step");
-        require(s.doc.history().position() == 0, "the application is one step");
-    }
+    // Every run starts at the start of the history (the previous run's step left to redo).
+    require(s.doc.history().position() <= 1, "the application is one step");
+    if (s.doc.history().position() == 1) require(s.doc.undo(), "the step undoes");
     require(s.doc.db() == s.loaded, "undo gives back the loaded bytes");
 }
 
