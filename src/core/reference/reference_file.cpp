@@ -2,11 +2,11 @@
 
 #include "database/container.h"
 #include "document/file_commands.h"
-#include "export/file_write.h"
 #include "reference/reference_list.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <filesystem>
 #include <system_error>
 
@@ -29,6 +29,25 @@ bool sameFile(const QString& a, const QString& b) {
     const bool same = std::filesystem::equivalent(std::filesystem::path(a.toStdString()),
                                                   std::filesystem::path(b.toStdString()), error);
     return !error && same;
+}
+
+// Written as the container save writes: unbuffered, every write checked (a short write is
+// retried, so that the device names its reason), and the old file replaced only by the commit.
+QString writeWhole(const QString& path, std::string_view bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+    qint64 done = 0;
+    while (done < qint64(bytes.size())) {
+        const qint64 w = file.write(bytes.data() + done, qint64(bytes.size()) - done);
+        if (w <= 0) {
+            const QString error = file.errorString();
+            file.cancelWriting();
+            return error;
+        }
+        done += w;
+    }
+    if (!file.commit()) return file.errorString();
+    return {};
 }
 
 } // namespace
@@ -76,7 +95,7 @@ std::optional<Refusal> exportReferenceList(const Document& doc, const QString& p
                                {native(path)}),
                        "Reference list"};
     const std::string text = referenceListText(referenceOf(doc));
-    const QString error = exports::writeFileWhole(path, text);
+    const QString error = writeWhole(path, text);
     if (!error.isEmpty())
         return Refusal{Message("%s: %s", {native(path), error.toStdString()}), "Error"};
     return std::nullopt;
