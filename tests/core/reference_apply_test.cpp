@@ -138,15 +138,15 @@ test::Builder scanned() {
     return b;
 }
 
-// The order D, B, A, C and a channel Z the database lacks; D named "Dee", B locked; list 1
-// is B, D, Z titled "Evening", list 3 holds A, and list 2 gets no title.
+// The order D, B, A, C (its name left empty) and a channel Z the database lacks; D named
+// "Dee", B locked; list 1 is B, D, Z titled "Evening", list 3 holds A, list 2 gets no title.
 const std::string kReference = "#title;1;Evening\n"
                                "#title;3;Late\n" +
                                kHeading +
                                "1;Dee;19.2E;10714;H;22000;4;0;1:2\n"
                                "2;B;19.2E;10729;V;22000;2;1;1:1\n"
                                "3;A;19.2E;10714;H;22000;1;0;3:1\n"
-                               "4;C;13E;10992;V;27500;3;0;\n"
+                               "4;;13E;10992;V;27500;3;0;\n" // no name: C keeps its own
                                "5;Z;13E;10992;V;27500;77;0;1:3\n";
 
 Reference reference() {

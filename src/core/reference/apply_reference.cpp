@@ -67,7 +67,8 @@ Outcome applyReference(Document& doc, const Reference& ref, const ReferenceOptio
             if (r < 0) continue;
             const ReferenceChannel& from = ref.channels[size_t(r)];
             Channel ch = db.channel(channelSlots[i]);
-            if (options.names && storedName(ch) != from.name)
+            // An empty name (a hand-written line that gives none) never erases one.
+            if (options.names && !from.name.empty() && storedName(ch) != from.name)
                 bytes::writeText(ch.data() + kNameOffset, kTextWidth, kTextWidth, from.name);
             if (options.locks) ch.setMinage(from.lock);
         }

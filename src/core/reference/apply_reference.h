@@ -30,7 +30,8 @@ ReferenceCounts previewReference(const Document& doc, const Reference& ref);
 //  - favourites: each list becomes the reference's list mapped through the pairing (entries
 //    whose reference channel is unpaired are left out), with the reference's title (a list
 //    the reference names no title for keeps its own);
-//  - names, locks: the name (as it stands, up to the field's 33 bytes) and the minage byte.
+//  - names, locks: the name (as it stands, up to the field's 33 bytes; an empty one is not
+//    taken) and the minage byte.
 // Nothing else of any record changes. Refused with opd1_4 when nothing is loaded. `counts`
 // receives the pairing's counts.
 Outcome applyReference(Document& doc, const Reference& ref, const ReferenceOptions& options,
