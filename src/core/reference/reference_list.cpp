@@ -28,6 +28,16 @@ struct Refused {
     Message message;
 };
 
+// A field as a refusal quotes it: at most 40 bytes, cut where a character starts.
+std::string shown(std::string_view field) {
+    constexpr size_t kShown = 40;
+    if (field.size() <= kShown) return std::string(field);
+    size_t cut = kShown;
+    while (cut > 0 && (uint8_t(field[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(field.substr(0, cut)) + "...";
+}
+
 [[noreturn]] void refuse(int line, const char* text, std::vector<std::string> args = {}) {
     args.insert(args.begin(), std::to_string(line));
     throw Refused{Message(text, std::move(args))};
@@ -289,15 +299,17 @@ struct Line {
 std::string storedText(int line, const std::string& field, const char* lacking,
                        const char* tooLong) {
     std::optional<std::string> t = toCp1252(field);
-    if (!t) refuse(line, lacking, {field});
-    if (t->size() > kTextWidth) refuse(line, tooLong, {field});
+    if (!t) refuse(line, lacking, {shown(field)});
+    if (t->size() > kTextWidth) refuse(line, tooLong, {shown(field)});
     return *t;
 }
 
 void readTitle(const Record& r, Reference& ref, std::array<int, kFavouriteLists>& titleLine) {
     if (r.count != 3) refuse(r.line, "line %d: a title line is #title;N;TEXT");
     const std::optional<uint32_t> n = wholeNumber(r.fields[1], 0, 0xFFFFFFFFu);
-    if (!n) refuse(r.line, "line %d: \"%s\" is not the number of a favourite list", {r.fields[1]});
+    if (!n)
+        refuse(r.line, "line %d: \"%s\" is not the number of a favourite list",
+               {shown(r.fields[1])});
     if (*n < 1 || *n > uint32_t(kFavouriteLists))
         refuse(r.line, "line %d: list %s does not exist (lists 1 to 10)", {std::to_string(*n)});
     int& seen = titleLine[size_t(*n - 1)];
@@ -318,7 +330,8 @@ Line readChannel(const Record& r) {
     Line l;
     l.line = r.line;
     const std::optional<uint32_t> number = wholeNumber(f[0], 1, 0x7FFFFFFF);
-    if (!number) refuse(r.line, "line %d: the number \"%s\" is not a whole number from 1", {f[0]});
+    if (!number)
+        refuse(r.line, "line %d: the number \"%s\" is not a whole number from 1", {shown(f[0])});
     l.number = *number;
     ReferenceChannel& ch = l.channel;
     ch.name = storedText(r.line, f[1],
@@ -330,7 +343,7 @@ Line readChannel(const Record& r) {
         if (!position)
             refuse(r.line,
                    "line %d: \"%s\" is no satellite position (such as 19.2E, 13E, 0.8W or 0N)",
-                   {f[2]});
+                   {shown(f[2])});
         l.hasSatellite = true;
         l.satellite = *position;
     }
@@ -344,18 +357,19 @@ Line readChannel(const Record& r) {
         if (!l.hasSatellite) refuse(r.line, "line %d: a transponder needs its satellite");
         const std::optional<uint32_t> mhz = wholeNumber(f[3], 0, 0xFFFFFFFFu / 1000);
         if (!mhz)
-            refuse(r.line, "line %d: the frequency \"%s\" is not a whole number of MHz", {f[3]});
+            refuse(r.line, "line %d: the frequency \"%s\" is not a whole number of MHz",
+                   {shown(f[3])});
         const std::string_view pol = trimBlanks(f[4]);
         const char* letter =
             pol.size() == 1
                 ? std::find(std::begin(kPolLetters), std::end(kPolLetters), char(pol[0] & ~0x20))
                 : std::end(kPolLetters);
         if (letter == std::end(kPolLetters))
-            refuse(r.line, "line %d: the polarisation \"%s\" is not H, V, L or R", {f[4]});
+            refuse(r.line, "line %d: the polarisation \"%s\" is not H, V, L or R", {shown(f[4])});
         const std::optional<uint32_t> sr = wholeNumber(f[5], 0, 0xFFFF);
         if (!sr)
             refuse(r.line, "line %d: the symbol rate \"%s\" is not a whole number from 0 to 65535",
-                   {f[5]});
+                   {shown(f[5])});
         ch.hasTransponder = true;
         ch.mhz = *mhz;
         ch.pol = uint32_t(letter - std::begin(kPolLetters));
@@ -366,14 +380,14 @@ Line readChannel(const Record& r) {
         const std::optional<uint32_t> sid = wholeNumber(f[6], 0, 0xFFFF);
         if (!sid)
             refuse(r.line, "line %d: the service id \"%s\" is not a whole number from 0 to 65535",
-                   {f[6]});
+                   {shown(f[6])});
         ch.hasServiceId = true;
         ch.serviceId = uint16_t(*sid);
     }
 
     const std::string_view lock = trimBlanks(f[7]);
     if (lock != "0" && lock != "1")
-        refuse(r.line, "line %d: the lock \"%s\" is not 0 or 1", {f[7]});
+        refuse(r.line, "line %d: the lock \"%s\" is not 0 or 1", {shown(f[7])});
     ch.lock = lock == "1" ? 255 : 0;
     return l;
 }
@@ -398,7 +412,7 @@ void readPlaces(const Record& r, int channelLine,
                                             : wholeNumber(token.substr(colon + 1), 0, 0xFFFFFFFFu);
         if (!n || !k)
             refuse(r.line, "line %d: \"%s\" is not a favourite place N:K (list N, place K)",
-                   {std::string(token)});
+                   {shown(std::string(token))});
         if (*n < 1 || *n > uint32_t(kFavouriteLists))
             refuse(r.line, "line %d: list %s does not exist (lists 1 to 10)", {std::to_string(*n)});
         if (*k < 1 || *k > uint32_t(kFavouriteCapacity))
