@@ -53,8 +53,8 @@ void checkRefusal(const Message& m, std::string_view text) {
     require(colon != std::string::npos && colon > 5, "a refusal is \"line N: \" and the reason");
     const long line = std::strtol(shown.c_str() + 5, nullptr, 10);
     // A CR that ends the text ends a line too.
-    const long lines = 1 + long(std::count(text.begin(), text.end(), '\n')) +
-                       long(text.ends_with('\r'));
+    const long lines =
+        1 + long(std::count(text.begin(), text.end(), '\n')) + long(text.ends_with('\r'));
     require(line >= 1 && line <= lines, "the refused line is a line of the text");
 }
 
