@@ -7,6 +7,7 @@
 #include "panels/update_wizard.h"
 #include "shell/panel_host.h"
 #include "support/builder.h"
+#include "support/site_pages.h"
 #include "widgets/radio_group.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QFileInfo>
 #include <QTreeWidget>
 
 using namespace teshhd;
@@ -24,10 +26,13 @@ using namespace teshhd::test;
 
 namespace {
 
+// A page of the update target's corpus, beside the real page.
+QString corpusPath(const char* name) {
+    return QFileInfo(QString::fromStdString(site::realPagePath())).absolutePath() + "/" + name;
+}
+
 QByteArray corpusFile(const char* name) {
-    QString root = QString::fromUtf8(__FILE__);
-    root.truncate(root.lastIndexOf("/tests/"));
-    return readAll(root + "/fuzz/corpus/update/" + name);
+    return readAll(corpusPath(name));
 }
 
 // Serves canned pages by the position key in the request; records what was asked for.
@@ -415,9 +420,7 @@ void UpdateWizardTest::savedPageAndRefusals() {
     check({0});
     click("BtnNextUpd");
     f->find<gui::RadioGroup>("rgTypeU")->setItemIndex(2);
-    QString root = QString::fromUtf8(__FILE__);
-    root.truncate(root.lastIndexOf("/tests/"));
-    f->prompter.fileName(root + "/fuzz/corpus/update/astra-28.2E-frequencies.html");
+    f->prompter.fileName(corpusPath("astra-28.2E-frequencies.html"));
     click("BtnPageUpd");
     QTRY_VERIFY_WITH_TIMEOUT(!wizard->running(), 20000);
     QCOMPARE(tpCount(0), 39);

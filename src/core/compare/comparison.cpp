@@ -1,5 +1,6 @@
 #include "compare/comparison.h"
 
+#include "compare/identities.h"
 #include "compare/key_pairing.h"
 
 #include <algorithm>
@@ -43,12 +44,12 @@ constexpr size_t kLang1Offset = 92, kLang2Offset = 104, kLangWidth = 3;
 constexpr size_t kListTitleOffset = 3, kListTitleWidth = 33;
 
 uint64_t satelliteKey(const ConstSatellite& s) {
-    return uint64_t(s.degrees()) | (uint64_t(s.westEastFlag()) << 16);
+    return satelliteIdentity(s);
 }
 
-// Inside one satellite: MHz, symbol rate and polarisation as stored.
+// Inside one satellite.
 WideKey transponderKey(const ConstTransponder& tp) {
-    return {uint64_t(tp.frequency() / 1000) | (uint64_t(tp.symbolRate()) << 32), tp.pol()};
+    return transponderIdentity(tp);
 }
 
 // Where a channel is (a transponder or a satellite identity) and its service id.

@@ -22,15 +22,20 @@ struct DocumentState {
 
 class History {
   public:
-    // A run of changed bytes of one section, before and after the change.
+    // A run of changed bytes of one section; its bytes before and after the change lie at
+    // `at` in the step's `before` and `after`.
     struct Range {
         uint8_t section = 0; // 0 satellites, 1 transponders, 2 channels
         uint32_t offset = 0;
-        std::vector<uint8_t> before, after;
+        uint32_t size = 0;
+        uint32_t at = 0;
     };
     struct Step {
         std::string label;
         std::vector<Range> ranges;
+        // The bytes of all ranges one after another: a change of the whole channel table
+        // makes tens of thousands of ranges, which cost two allocations each otherwise.
+        std::vector<uint8_t> before, after;
         // The favourite views before and after, kept only when they changed.
         std::unique_ptr<FavouriteViews> favBefore, favAfter;
         ChannelTableState tableBefore, tableAfter;

@@ -1,7 +1,8 @@
 #include "editing/channel_order.h"
 
+#include "editing/channel_table_order.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace teshhd {
 
@@ -92,33 +93,8 @@ Outcome saveGlobalOrder(Document& doc, std::span<const int> rowChannels) {
     EditScope scope(doc, "Save the global list order");
     Database& db = scope.db();
     SaveFav(db, scope.favViews(), false);
-
-    for (int n = 0; n < kFavouriteLists; ++n) {
-        ChannelList list = db.favourite(n);
-        const int count = list.usedCount();
-        int kept = 0;
-        for (int i = 0; i < count; ++i) {
-            const int slot = list.entry(i);
-            const int to = Database::isChannelSlot(slot) ? newSlot[size_t(slot)] : -1;
-            if (to >= 0) list.setEntry(kept++, int16_t(to));
-        }
-        for (int i = kept; i < count; ++i)
-            list.setEntry(i, -1);
-        list.setCount(uint16_t(kept));
-    }
-
-    const size_t size = kChRecordSize;
-    std::vector<uint8_t> scratch(size * order.size());
-    for (size_t n = 0; n < order.size(); ++n)
-        std::memcpy(&scratch[size * n], db.channel(order[n]).data(), size);
-    for (int c = 0; c < kMaxChannels; ++c) {
-        Channel ch = db.channel(c);
-        if (size_t(c) < order.size())
-            std::memcpy(ch.data(), &scratch[size * size_t(c)], size);
-        else
-            std::memset(ch.data(), 0, size);
-    }
-    // The TV and radio lists follow the new slots at once.
+    reorderChannelTable(db, order);
+    // The TV and radio lists are rebuilt in slot order at once.
     VerifyIntegrity(db, scope.table());
     FillFav(db, scope.favViews());
     return Outcome::changed(Refresh::All);

@@ -2,12 +2,12 @@
 
 #include "base/cp1252.h"
 #include "editing/channel_removal.h"
+#include "editing/channel_table_order.h"
 #include "editing/transponder_removal.h"
 #include "text/labels.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 namespace teshhd {
@@ -270,37 +270,6 @@ Packing checkAndPack(Database& db, const VerifyOptions& o, const VerifyHooks& ho
     return p;
 }
 
-// Every favourite reference follows its channel to the new position; references to channels
-// not taken over leave their list, the ones behind moving up.
-void renumberFavourites(Database& db, const std::vector<int>& newPos) {
-    for (int n = 0; n < kFavouriteLists; ++n) {
-        ChannelList list = db.favourite(n);
-        const int count = list.usedCount();
-        int kept = 0;
-        for (int i = 0; i < count; ++i) {
-            const int c = list.entry(i);
-            if (Database::isChannelSlot(c) && newPos[size_t(c)] >= 0)
-                list.setEntry(kept++, int16_t(newPos[size_t(c)]));
-        }
-        for (int i = kept; i < count; ++i)
-            list.setEntry(i, -1);
-        list.setCount(uint16_t(kept));
-    }
-}
-
-// The channel table becomes the compacted copy: the survivors at 0..n-1 in the order taken
-// over, every other position zero-filled; channelCount is n.
-void rewriteTable(Database& db, const std::vector<int>& order) {
-    std::vector<uint8_t> copy(order.size() * kChRecordSize);
-    for (size_t i = 0; i < order.size(); ++i)
-        std::memcpy(&copy[i * kChRecordSize], db.channel(order[i]).data(), kChRecordSize);
-    // The records lie one after another in the channel section.
-    uint8_t* table = db.channel(0).data();
-    if (!copy.empty()) std::memcpy(table, copy.data(), copy.size());
-    std::memset(table + copy.size(), 0, size_t(kMaxChannels) * kChRecordSize - copy.size());
-    db.setChannelCount(uint32_t(order.size()));
-}
-
 void logSummary(const Database& db, const ChannelTableState& table, const VerifySummary& s,
                 const VerifyHooks& hooks) {
     const int tv = db.tvList().count();
@@ -370,8 +339,7 @@ VerifySummary verifyPass(VerifyTarget target, const VerifyOptions& options,
             log(hooks, " ");
         }
         const Packing packing = checkAndPack(db, options, hooks, sum);
-        renumberFavourites(db, packing.newPos);
-        rewriteTable(db, packing.order);
+        reorderChannelTable(db, packing.order);
         sum.transpondersRemoved = GoDelBadTp(db, hooks);
     } catch (...) {
         FillFav(db, target.favViews);
