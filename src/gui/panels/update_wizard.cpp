@@ -4,7 +4,7 @@
 #include "base/input_file.h"
 #include "lists/list_views.h"
 #include "menus/context_menus.h"
-#include "panels/page_loader.h"
+#include "panels/update_run.h"
 #include "shell/app_settings.h"
 #include "shell/command_runner.h"
 #include "shell/feature_context.h"
@@ -12,7 +12,8 @@
 #include "shell/program_folders.h"
 #include "shell/prompter.h"
 #include "update/bonus_files.h"
-#include "update/update_run.h"
+#include "update/page_file.h"
+#include "update/satellite_texts.h"
 #include "widgets/panel_button.h"
 #include "widgets/radio_group.h"
 
@@ -40,10 +41,6 @@ namespace {
 
 using namespace teshhd::update;
 
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
 QCheckBox* checkBox(const char* name, const char* caption, QWidget* parent) {
     auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -57,7 +54,7 @@ constexpr qint64 kStatusIntervalMs = 40;
 } // namespace
 
 UpdateWizard::UpdateWizard(const FeatureContext& ctx, ListViews& views)
-    : QFrame(ctx.window), ctx_(ctx), views_(views), loader_(new PageLoader(this)) {
+    : QFrame(ctx.window), ctx_(ctx), views_(views), run_(new UpdateRun(ctx, this)) {
     setObjectName(QStringLiteral("panUpdate"));
     setFrameShape(QFrame::StyledPanel);
 
@@ -108,9 +105,29 @@ UpdateWizard::UpdateWizard(const FeatureContext& ctx, ListViews& views)
     connect(BtnNextUpd_, &QPushButton::clicked, this, &UpdateWizard::BtnNextUpdClick);
     connect(BtnStartUpd_, &QPushButton::clicked, this, &UpdateWizard::BtnStartUpdClick);
 
-    timer1_.setObjectName(QStringLiteral("timer1"));
-    connect(&timer1_, &QTimer::timeout, this, &UpdateWizard::timer1Timer);
-    connect(loader_, &PageLoader::completed, this, &UpdateWizard::loaderCompleted);
+    connect(run_, &UpdateRun::line, this, &UpdateWizard::appendLog);
+    connect(run_, &UpdateRun::linesDone, this, &UpdateWizard::flushLog);
+    connect(run_, &UpdateRun::status, this, &UpdateWizard::showStatus);
+    connect(run_, &UpdateRun::pass, this, [this](const QString& caption) {
+        lb1_->setText(caption);
+        lb1_->repaint();
+    });
+    connect(run_, &UpdateRun::progress, this, [this](long done, long total) {
+        pb1_->setRange(0, int(qMin<long>(total, INT_MAX)));
+        pb1_->setValue(int(qMin<long>(done, INT_MAX)));
+    });
+    connect(run_, &UpdateRun::satelliteStarted, this, [this] {
+        lb1_->setText(QStringLiteral("Pass..."));
+        gbProg_->show();
+        pb1_->setRange(0, 100);
+        pb1_->setValue(0);
+    });
+    connect(run_, &UpdateRun::handedOver, this, [this] {
+        lbTestHidden_ = true;
+        lbTest_->hide();
+    });
+    connect(run_, &UpdateRun::satelliteEnded, gbProg_, &QWidget::hide);
+    connect(run_, &UpdateRun::finished, this, &UpdateWizard::runFinished);
     connect(&ctx_.host, &QDialog::finished, this, &UpdateWizard::hostClosed);
 
     connect(ctx_.actions.action(QStringLiteral("menu1_3")), &QAction::triggered, this,
@@ -396,12 +413,6 @@ void UpdateWizard::clearLog() {
     memoupd_->clearLog();
 }
 
-PassHooks UpdateWizard::logHooks() {
-    PassHooks hooks;
-    hooks.finding = [this](const Finding& f) { appendLog(ctx_.catalogue.render(f.message)); };
-    return hooks;
-}
-
 void UpdateWizard::showStatus(const QString& status, bool force) {
     if (!force && statusClock_.isValid() && statusClock_.elapsed() < kStatusIntervalMs) return;
     statusClock_.start();
@@ -412,6 +423,10 @@ void UpdateWizard::showStatus(const QString& status, bool force) {
 
 // --- the run -----------------------------------------------------------------------------
 
+bool UpdateWizard::running() const {
+    return run_->running();
+}
+
 void UpdateWizard::BtnStartUpdClick() {
     if (!anyChecked()) {
         warning(QStringLiteral("WARNING ! \n") + lbupd_->text());
@@ -419,9 +434,8 @@ void UpdateWizard::BtnStartUpdClick() {
         BtnNextUpdClick();
         return;
     }
-    if (running_) return;
-    beginRun();
-    QTimer::singleShot(0, this, &UpdateWizard::nextSatellite);
+    if (run_->active()) return;
+    beginRun(std::nullopt);
 }
 
 void UpdateWizard::BtnPageUpdClick() {
@@ -432,7 +446,7 @@ void UpdateWizard::BtnPageUpdClick() {
         BtnNextUpdClick();
         return;
     }
-    if (running_) return;
+    if (run_->active()) return;
     if (checked.size() > 1) {
         warning(QStringLiteral("A saved page holds one satellite: check only that satellite."));
         BtnPrevUpdClick();
@@ -442,21 +456,15 @@ void UpdateWizard::BtnPageUpdClick() {
         this, QStringLiteral("TESH HD v4.08 - Update from a saved page"), ctx_.folders.home,
         QStringLiteral("Web page (*.html *.htm);;All files (*)"));
     if (path.isEmpty()) return;
-    QFile file(path);
-    QString error;
-    if (!openInputFile(file, QIODevice::ReadOnly, &error)) {
-        ctx_.prompter.error(this, QStringLiteral("Error"),
-                            QStringLiteral("The page cannot be read:\n%1\n%2").arg(path, error));
+    const PageFile page = readPageFile(path);
+    if (!page.problem.empty()) {
+        ctx_.prompter.error(this, QStringLiteral("Error"), ctx_.catalogue.render(page.problem));
         return;
     }
-    savedPage_ = file.readAll();
-    beginRun();
-    QTimer::singleShot(0, this, &UpdateWizard::nextSatellite);
+    beginRun(page.bytes);
 }
 
-void UpdateWizard::beginRun() {
-    running_ = true;
-    runActive_ = true;
+void UpdateWizard::beginRun(std::optional<QByteArray> savedPage) {
     setOptionPagesEnabled(false);
     updpg_->setCurrentWidget(tbupd2_);
     clearLog();
@@ -464,234 +472,48 @@ void UpdateWizard::beginRun() {
     BtnSaveLog_->hide();
     BtnNextUpd_->hide();
     BtnPrevUpd_->hide();
-    runOptions_ = options();
-    next_ = 0;
+    UpdateRun::Settings settings;
+    settings.options = options();
+    settings.host = host();
+    settings.savedPage = std::move(savedPage);
+    settings.tickMs = tickMs_;
+    settings.limitSeconds = testLimit_;
+    run_->start(checkedSlots(), settings);
 }
 
-void UpdateWizard::nextSatellite() {
-    if (!runActive_) return;
-    const Database& db = ctx_.doc.db();
-    while (running_ && next_ < updlist_->topLevelItemCount()) {
-        const int row = next_++;
-        const int slot = updlist_->slotOf(row);
-        if (updlist_->topLevelItem(row)->checkState(0) == Qt::Checked && db.isSatUsed(slot)) {
-            startSatellite(slot);
-            return;
-        }
-    }
-    finishRun();
-}
-
-void UpdateWizard::startSatellite(int slot) {
-    const Database& db = ctx_.doc.db();
-    const SatelliteTexts sat = satelliteTexts(db, slot);
-    current_ = slot;
-    method_ = runOptions_.method;
-    limit_ = testLimit_ ? *testLimit_ : pageTimeLimit(method_);
-    waiting_ = true;
-    pass_ = 1;
-    seconds_ = 0;
-    pendingComplete_ = pendingTimeout_ = false;
-    showStatus(text("opd2_4"), true);
-    lb1_->setText(QStringLiteral("Pass..."));
-    gbProg_->show();
-    pb1_->setRange(0, 100);
-    pb1_->setValue(0);
-    runDate_ = QDate::currentDate();
-    logUpdateStart(sat, QTime::currentTime(), logHooks());
-    flushLog();
-    if (savedPage_) {
-        QTimer::singleShot(0, this, &UpdateWizard::BtnFullClick);
-        return;
-    }
-    timer1_.start(tickMs_);
-    const std::string address = pageAddress(method_, sat.key, host().toStdString());
-    loader_->navigate(QUrl(qs(address)));
-}
-
-void UpdateWizard::loaderCompleted() {
-    if (!waiting_ || pass_ > 1 || seconds_ > limit_) return;
-    if (asking_) {
-        pendingComplete_ = true;
-        return;
-    }
-    BtnFullClick();
-}
-
-void UpdateWizard::timer1Timer() {
-    ++seconds_;
-    if (seconds_ <= limit_) {
-        showStatus(QStringLiteral("Data collection in progress...  %1 seconds remaining")
-                       .arg(limit_ - seconds_),
-                   true);
-        return;
-    }
-    timer1_.stop();
-    if (asking_) {
-        pendingTimeout_ = true;
-        return;
-    }
-    timeLimitExceeded();
-}
-
-void UpdateWizard::timeLimitExceeded() {
-    timer1_.stop();
-    loader_->stop();
-    showStatus(QString(), true);
-    if (method_ == 0) logScanIncomplete(logHooks());
-    waiting_ = false;
-    BtnFullClick();
-}
-
-// The parse of the page and its merge, run at once (no window messages are handled meanwhile;
-// the status line and the progress bar are repainted as they go).
-void UpdateWizard::BtnFullClick() {
-    if (!runActive_) return; // the run was cancelled meanwhile
-    const bool fromDisk = savedPage_.has_value();
-    // Why the site gave nothing usable, beside the log's own lines.
-    auto logFailure = [this, fromDisk] {
-        if (!fromDisk && !loader_->errorText().isEmpty())
-            appendLog(QStringLiteral("The page could not be loaded: %1 (%2)")
-                          .arg(loader_->url().toString(), loader_->errorText()));
-    };
-    if (!fromDisk && !loader_->hasDocument()) {
-        logFailure();
-        logNoDocument(logHooks());
-        waiting_ = false;
-        endSatellite();
-        return;
-    }
-    if (pass_ > 1) return;
-    logFailure();
-    timer1_.stop();
-    showStatus(text("opd2_4"), true);
-    lb1_->setText(QStringLiteral("Pass %1").arg(pass_));
-    pb1_->setRange(0, 3);
-    pb1_->setValue(pass_);
-    ++pass_;
-    lb1_->setText(QStringLiteral("Reading & Parsing"));
-    lb1_->repaint();
-
-    SatelliteUpdate run;
-    run.slot = current_;
-    run.options = runOptions_;
-    run.today = runDate_;
-    run.bonusDir = ctx_.folders.sourceDir;
-    run.startLogged = true;
-    run.status = [this](const Message& m) { showStatus(ctx_.catalogue.render(m), false); };
-    PassHooks hooks = logHooks();
-    const QString parsing = text("lbwait").trimmed();
-    hooks.progress = [this, parsing](long done, long total) {
-        if (done != 0 && done != total && statusClock_.elapsed() < kStatusIntervalMs) return;
-        pb1_->setRange(0, int(qMin<long>(total, INT_MAX)));
-        pb1_->setValue(int(qMin<long>(done, INT_MAX)));
-        showStatus(QStringLiteral("%1 %2/%3").arg(parsing).arg(done).arg(total), true);
-    };
-    const QByteArray page = fromDisk ? *savedPage_ : loader_->document();
-    const std::string_view pageText(page.constData(), size_t(page.size()));
-    SatelliteUpdateResult result;
-    ctx_.runner.run(qs(updateStepName(ctx_.doc.db(), current_)), [&](Document& doc) {
-        result = updateSatellite(doc, run, pageText, hooks);
-        Refresh refresh = Refresh::MainList;
-        if (result.merged && runOptions_.scope == UpdateScope::TpAndChannels)
-            refresh |= Refresh::WorkingLists;
-        return Outcome::changed(refresh);
-    });
-    if (!result.merge.problem.empty()) appendLog(ctx_.catalogue.render(result.merge.problem));
-
-    showStatus(QString(), true);
-    pass_ = 3;
-    // DisplayUpdate: the hand-over is done.
-    lbTestHidden_ = true;
-    lbTest_->hide();
-    timer1_.stop();
-    loader_->stop();
-    gbProg_->hide();
-    waiting_ = false;
-    endSatellite();
-}
-
-void UpdateWizard::endSatellite() {
-    timer1_.stop();
-    gbProg_->hide();
-    waiting_ = false;
-    flushLog();
-    // Window messages are handled before the next satellite starts.
-    QTimer::singleShot(0, this, &UpdateWizard::nextSatellite);
-}
-
-void UpdateWizard::finishRun() {
-    if (!runActive_) return;
-    runActive_ = false;
-    running_ = false;
-    savedPage_.reset();
+void UpdateWizard::runFinished() {
     setOptionPagesEnabled(true);
     uncheckAll();
     setStartVisible(false);
     BtnSaveLog_->show();
     gbProg_->hide();
-    timer1_.stop();
-    waiting_ = false;
-    // The end lines, the global list as the view and the rebuild, as one more command.
-    ctx_.runner.run(ctx_.caption("menu1_3"), [this](Document& doc) {
-        finishUpdateRun(doc, logHooks());
-        return Outcome{};
-    });
-    flushLog();
-    showStatus(QString(), true);
     // The global list of all satellites, with the pickers on their first entries.
     if (ctx_.doc.loaded) views_.afterLoad();
 }
 
 // --- cancel, closing, saving the log ------------------------------------------------------
 
-void UpdateWizard::stopWaiting() {
-    waiting_ = false;
-    pendingComplete_ = pendingTimeout_ = false;
-    timer1_.stop();
-    loader_->stop();
-}
-
 void UpdateWizard::BtnCancelUpdClick() {
-    if (running_) {
-        asking_ = true;
+    if (run_->running()) {
+        run_->hold();
         const Answer answer = ctx_.prompter.question(this, BoxKind::Warning,
                                                      QStringLiteral("Warning"), text("opd0_7"));
-        asking_ = false;
         if (answer != Answer::Yes) {
-            resumeAfterQuestion();
+            run_->release();
             return;
         }
-        running_ = false;
-        setOptionPagesEnabled(true);
-        uncheckAll();
-        setStartVisible(false);
     }
-    // The page awaited is not merged.
-    stopWaiting();
     shown_ = false;
     ctx_.host.closeInCommon(this);
     // A cancelled run still ends with its log lines, the rebuild and the global list.
-    finishRun();
-}
-
-void UpdateWizard::resumeAfterQuestion() {
-    if (pendingTimeout_) {
-        pendingTimeout_ = pendingComplete_ = false;
-        timeLimitExceeded();
-    } else if (pendingComplete_) {
-        pendingComplete_ = false;
-        if (waiting_ && pass_ == 1) BtnFullClick();
-    }
+    run_->cancel();
 }
 
 void UpdateWizard::hostClosed() {
     if (!shown_) return;
     // The host closed without Cancel (Escape reaches it only when the panel let it pass).
     shown_ = false;
-    running_ = false;
-    stopWaiting();
-    finishRun();
+    run_->cancel();
 }
 
 void UpdateWizard::keyPressEvent(QKeyEvent* event) {

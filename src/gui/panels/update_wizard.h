@@ -1,7 +1,7 @@
-// The update wizard panUpdate: the Options, Satellites and Log pages, and the run that loads
-// the page of each checked satellite from the listing site, merges it and ends with the channel
-// table rebuild and the global list. Pages load asynchronously: the window stays responsive
-// and the run goes on from the loader's and the one-second timer's signals.
+// The update wizard panUpdate: the Options, Satellites and Log pages, the buttons, and the log
+// of the run (UpdateRun) that loads the page of each checked satellite from the listing site,
+// merges it and ends with the channel table rebuild and the global list. Pages load
+// asynchronously: the window stays responsive while the run waits.
 #pragma once
 
 #include "panels/connection_check.h"
@@ -9,12 +9,9 @@
 #include "widgets/log_memo.h"
 #include "widgets/satellite_check_list.h"
 
-#include <QByteArray>
-#include <QDate>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QStringList>
-#include <QTimer>
 #include <functional>
 #include <optional>
 
@@ -25,15 +22,11 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
-namespace teshhd {
-struct PassHooks;
-}
-
 namespace teshhd::gui {
 
 class ListViews;
-class PageLoader;
 class RadioGroup;
+class UpdateRun;
 struct FeatureContext;
 
 class UpdateWizard : public QFrame {
@@ -55,7 +48,7 @@ class UpdateWizard : public QFrame {
     void cbUpperNameClick();
 
     // The checked satellites are being processed.
-    bool running() const { return running_; }
+    bool running() const;
     // The options as the Options page shows them.
     update::UpdateOptions options() const;
     // The lines of the log memoupd.
@@ -87,26 +80,16 @@ class UpdateWizard : public QFrame {
     void appendLog(const QString& line);
     void flushLog();
     void clearLog();
-    PassHooks logHooks();
     void showStatus(const QString& text, bool force);
 
-    void beginRun();
-    void nextSatellite();
-    void startSatellite(int slot);
-    void loaderCompleted();
-    void timer1Timer();
-    void timeLimitExceeded();
-    void BtnFullClick();
-    void endSatellite();
-    void finishRun();
-    void stopWaiting();
-    void resumeAfterQuestion();
+    // The pages and buttons while a run goes on, then the run started.
+    void beginRun(std::optional<QByteArray> savedPage);
+    void runFinished();
     void hostClosed();
 
     const FeatureContext& ctx_;
     ListViews& views_;
-    PageLoader* loader_;
-    QTimer timer1_;
+    UpdateRun* run_;
 
     QTabWidget* updpg_ = nullptr;
     QWidget* tbupd0_ = nullptr;
@@ -135,27 +118,6 @@ class UpdateWizard : public QFrame {
     QPushButton* BtnCancelUpd_ = nullptr;
     QPushButton* BtnNextUpd_ = nullptr;
     QPushButton* BtnStartUpd_ = nullptr;
-
-    // The run over the checked satellites.
-    bool running_ = false;   // the Part's running flag: satellites are being processed
-    bool runActive_ = false; // begun and its end steps not yet run
-    int next_ = 0;           // next entry of updlist to consider
-    update::UpdateOptions runOptions_;
-    std::optional<QByteArray> savedPage_; // the page read from disk instead of the site
-
-    // One satellite.
-    int current_ = -1;     // satellite slot being updated
-    bool waiting_ = false; // the wait flag: the page is awaited
-    int pass_ = 0;         // 1 requested, 2 being parsed, 3 handed over to the merge
-    int seconds_ = 0;      // ticks since the page was requested
-    int limit_ = 26;       // time limit in seconds
-    int method_ = 0;
-    QDate runDate_;
-
-    // A question is open: the loader's and the timer's news wait for its answer.
-    bool asking_ = false;
-    bool pendingComplete_ = false;
-    bool pendingTimeout_ = false;
 
     bool shown_ = false;        // the panel is in the modal host
     bool lbTestHidden_ = false; // hidden by the first hand-over, for the rest of the run
