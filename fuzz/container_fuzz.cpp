@@ -44,12 +44,12 @@ bool sameAsSaved(const Database& db, const QByteArray& saved) {
 void checkUnchanged(const State& s) {
     const Document& doc = s.doc;
     require(doc.history().size() == 0 && !doc.modified(), "a refused load leaves no step");
-    if (!doc.loaded) {
+    if (!doc.loaded()) {
         static const Database empty;
-        require(doc.db() == empty && doc.filePath.isEmpty(), "a refused load changes nothing");
+        require(doc.db() == empty && doc.filePath().isEmpty(), "a refused load changes nothing");
         return;
     }
-    require(doc.filePath == QStringLiteral("fuzz.zcl") && sameAsSaved(doc.db(), s.saved) &&
+    require(doc.filePath() == QStringLiteral("fuzz.zcl") && sameAsSaved(doc.db(), s.saved) &&
                 doc.favViews() == s.savedViews && doc.table() == s.savedTable,
             "a refused load changes nothing");
 }
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkUnchanged(s);
         return 0;
     }
-    require(doc.loaded && s.file.size() == kFileSize, "only a whole container loads");
+    require(doc.loaded() && s.file.size() == kFileSize, "only a whole container loads");
     require(doc.history().size() == 0 && !doc.modified(), "a load starts the history");
     checkRebuiltTable(doc.db());
     checkFavouriteLists(doc.db(), true);
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The document stays as loaded; the next refusal compares with what it holds.
         QBuffer keep(&s.saved);
         keep.open(QIODevice::WriteOnly);
-        require(writeContainer(keep, doc.header.header, doc.db(), nullptr), "memory write");
+        require(writeContainer(keep, doc.header().header, doc.db(), nullptr), "memory write");
         s.savedViews = doc.favViews();
         s.savedTable = doc.table();
         return 0;

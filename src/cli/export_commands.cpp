@@ -53,7 +53,7 @@ class U2CCommand : public Command {
 
         Document doc;
         openOrRefuse(doc, args.positional[0]);
-        if (!exports::canExportU2C(doc.loaded, doc.db()))
+        if (!exports::canExportU2C(doc.loaded(), doc.db()))
             throw Refused{Refusal{exports::kU2CNoDataLabel, "Warning"}};
         // The favourite lists are read from the working copy, as the window does.
         writeBackFavourites(doc);

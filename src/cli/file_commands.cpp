@@ -29,13 +29,13 @@ class InfoCommand : public Command {
         for (int n = 0; n < layout::kFavouriteLists; ++n)
             favs.append(int(db.favourite(n).count()));
         QJsonObject o;
-        o["model"] = QString::fromStdString(text::cp1252ToUtf8(doc.header.model));
+        o["model"] = QString::fromStdString(text::cp1252ToUtf8(doc.header().model));
         o["satellites"] = int(db.satCount());
         o["channels"] = qint64(db.channelCount());
         o["tv"] = int(db.tvList().count());
         o["radio"] = int(db.radioList().count());
         o["favourites"] = favs;
-        o["crc_ok"] = doc.header.crcOk.value_or(false);
+        o["crc_ok"] = doc.header().crcOk.value_or(false);
         printOut(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact) + "\n"));
         return kOk;
     }

@@ -88,7 +88,7 @@ TEST_F(CliImport, MergesTheChosenSatellitesInSlotOrder) {
     EXPECT_EQ(doc.db().channel(2).providerCharSet(), 2);
     EXPECT_EQ(doc.db().radioList().count(), 1);
     // The open file's model stays.
-    EXPECT_EQ(doc.header.model, "ZEROZ-DU200");
+    EXPECT_EQ(doc.header().model, "ZEROZ-DU200");
     for (int n = 0; n < 10; ++n)
         EXPECT_TRUE(favourites(doc, n).empty());
 }

@@ -82,7 +82,7 @@ TEST_F(CliUpdate, RealPageFillsAnEmptySatellite) {
 
     Document doc;
     ASSERT_FALSE(openContainer(doc, out, CrcCheck::Verify));
-    EXPECT_TRUE(doc.header.crcOk.value_or(false));
+    EXPECT_TRUE(doc.header().crcOk.value_or(false));
     const Database& db = doc.db();
     EXPECT_EQ(db.block(0).tpCount(), 39u);
     EXPECT_EQ(db.channelCount(), 277u);

@@ -107,7 +107,7 @@ TEST_P(Refused, MessageAndTitleAndDocumentUntouched) {
     const QString previous = before.write(dir.path(), "before.zcl", "ZEROZ-DU200");
     ASSERT_FALSE(openContainer(doc, previous));
     const Database db = doc.db();
-    const HeaderBytes header = doc.header.header;
+    const HeaderBytes header = doc.header().header;
 
     std::vector<uint8_t> file = smallDatabase().file();
     GetParam().damage(file);
@@ -117,10 +117,10 @@ TEST_P(Refused, MessageAndTitleAndDocumentUntouched) {
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message.key, GetParam().message);
     EXPECT_EQ(refused->title.key, GetParam().title);
-    EXPECT_TRUE(doc.loaded);
-    EXPECT_EQ(doc.filePath, previous);
-    EXPECT_EQ(doc.modelText, "(Model: ZEROZ-DU200)");
-    EXPECT_EQ(doc.header.header, header);
+    EXPECT_TRUE(doc.loaded());
+    EXPECT_EQ(doc.filePath(), previous);
+    EXPECT_EQ(doc.modelText(), "(Model: ZEROZ-DU200)");
+    EXPECT_EQ(doc.header().header, header);
     EXPECT_TRUE(doc.db() == db);
 }
 
@@ -138,7 +138,7 @@ TEST(Load, NotARegularFileIsRefusedAtOnce) {
         ASSERT_TRUE(refused) << path.toStdString();
         EXPECT_EQ(refused->title.key, "Error file");
         EXPECT_NE(renderMessage(refused->message).find("is not a regular file"), std::string::npos);
-        EXPECT_FALSE(doc.loaded);
+        EXPECT_FALSE(doc.loaded());
     }
 }
 
@@ -174,7 +174,7 @@ TEST(Load, MissingFileIsNotOpenedAndNothingIsLoaded) {
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->message.key, "Error : Don't open this file.\n");
     EXPECT_EQ(refused->title.key, "Error file");
-    EXPECT_FALSE(doc.loaded);
+    EXPECT_FALSE(doc.loaded());
     EXPECT_FALSE(QFile::exists(dir.path() + "/missing.zcl"));
     EXPECT_EQ(saveContainer(doc, dir.path() + "/out.zcl").status, SaveStatus::NoData);
 }
@@ -196,7 +196,7 @@ TEST(Load, TagIsComparedAsText) {
     std::memcpy(&file[8], "LUMO\0junk", 8);
     Document doc;
     EXPECT_FALSE(loadBytes(doc, file));
-    EXPECT_TRUE(doc.loaded);
+    EXPECT_TRUE(doc.loaded());
     EXPECT_EQ(doc.db().channelCount(), 2u);
 }
 
@@ -205,7 +205,7 @@ TEST(Load, BytesBehindTheContainerAreIgnored) {
     file.resize(file.size() + 100, 0xEE);
     Document doc;
     EXPECT_FALSE(loadBytes(doc, file));
-    EXPECT_EQ(doc.header.crcOk, true);
+    EXPECT_EQ(doc.header().crcOk, true);
 }
 
 TEST(Save, MirtLoadsAndSavesAsDrav) {
@@ -224,15 +224,15 @@ TEST(Save, WrongCrcLoadsAndTheSaveWritesTheRightOne) {
     std::vector<uint8_t> file = smallDatabase().file();
     Document good;
     ASSERT_FALSE(loadBytes(good, file));
-    EXPECT_EQ(good.header.crcOk, true);
+    EXPECT_EQ(good.header().crcOk, true);
     Document unchecked;
     ASSERT_FALSE(loadBytes(unchecked, file, CrcCheck::Skip));
-    EXPECT_FALSE(unchecked.header.crcOk.has_value());
+    EXPECT_FALSE(unchecked.header().crcOk.has_value());
 
     bytes::wr32(&file[kHdrCrc], bytes::rd32(&file[kHdrCrc]) ^ 0x10);
     Document doc;
     ASSERT_FALSE(loadBytes(doc, file));
-    EXPECT_EQ(doc.header.crcOk, false);
+    EXPECT_EQ(doc.header().crcOk, false);
     std::vector<uint8_t> saved = saveBytes(doc);
     ASSERT_EQ(saved.size(), kFileSize);
     EXPECT_EQ(bytes::rd32(&saved[kHdrCrc]), test::payloadCrcOf(saved));
@@ -248,12 +248,12 @@ TEST(Save, ModelIsKeptOnlyForDu200) {
     for (auto [loaded, expected] : cases) {
         Document doc;
         ASSERT_FALSE(loadBytes(doc, smallDatabase().file(loaded)));
-        EXPECT_EQ(doc.modelText, std::string("(Model: ") + loaded + ")");
+        EXPECT_EQ(doc.modelText(), std::string("(Model: ") + loaded + ")");
         std::vector<uint8_t> saved = saveBytes(doc);
         std::vector<uint8_t> model(kHdrModelSize, 0);
         std::memcpy(model.data(), expected, std::strlen(expected));
         EXPECT_TRUE(std::equal(model.begin(), model.end(), saved.begin() + kHdrModel)) << loaded;
-        EXPECT_EQ(doc.modelText, std::string("(Model: ") + expected + ")");
+        EXPECT_EQ(doc.modelText(), std::string("(Model: ") + expected + ")");
     }
 }
 
@@ -382,11 +382,11 @@ TEST(Save, FailedFileSaveLeavesThePreviousFile) {
     EXPECT_FALSE(outcome.error.isEmpty());
     EXPECT_EQ(test::readFile(path), previous);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.zcl"});
-    EXPECT_EQ(doc.filePath, QStringLiteral("memory.zcl"));
+    EXPECT_EQ(doc.filePath(), QStringLiteral("memory.zcl"));
 
     ASSERT_EQ(saveContainer(doc, path).status, SaveStatus::Saved);
     EXPECT_EQ(test::readFile(path).size(), kFileSize);
-    EXPECT_EQ(doc.filePath, path);
+    EXPECT_EQ(doc.filePath(), path);
 }
 
 TEST(Save, NothingLoadedOrNoSatelliteIsRefused) {

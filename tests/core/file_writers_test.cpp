@@ -29,13 +29,15 @@ const QString kNoSpace = QStringLiteral("No space left on device");
 // The material of every writer, made once: a full database, its first favourite list as a
 // print table, the built-in language file in the builder, the lines of a bonus file.
 struct Material {
+    std::vector<uint8_t> file;
     Document doc;
     exports::PrintTable table;
     i18n::LanguageBuilder builder;
     std::vector<std::string> bonusLines;
 
     Material() {
-        test::open(doc, test::fullDatabase());
+        file = test::fullDatabase().file();
+        test::openBytes(doc, file);
         const FavouriteView& view = doc.favViews()[0];
         table = exports::buildPrintTable(doc.db(), view.rows, "Favourites", {true, true});
         builder.makeListOrigBuiltIn();
@@ -89,13 +91,14 @@ std::vector<Writer> writers() {
         return Writer{name, file,
                       [](QIODevice& dev, QString* error) {
                           const Document& doc = material().doc;
-                          return writeContainer(dev, doc.header.header, doc.db(), error);
+                          return writeContainer(dev, doc.header().header, doc.db(), error);
                       },
                       [backup](const QString& path) {
-                          Document& doc = material().doc;
+                          // A document just opened: it has kept no backup yet.
+                          Document doc;
+                          test::openBytes(doc, material().file);
                           SaveOptions options;
                           options.keepBackup = backup;
-                          doc.backedUp.clear();
                           return saveContainer(doc, path, options).error;
                       }};
     };

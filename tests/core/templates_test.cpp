@@ -175,8 +175,8 @@ TEST(NewFile, OptionsGiveTheirSatellitesWithoutTransponders) {
         SCOPED_TRACE(option);
         Document doc;
         ASSERT_FALSE(newFile(doc, option));
-        EXPECT_TRUE(doc.loaded);
-        EXPECT_TRUE(doc.isNew);
+        EXPECT_TRUE(doc.loaded());
+        EXPECT_TRUE(doc.isNew());
         EXPECT_EQ(doc.db().satCount(), sats);
         for (int tuner : {0, 1}) {
             EXPECT_EQ(doc.db().controlMode(tuner), 0);
@@ -187,7 +187,7 @@ TEST(NewFile, OptionsGiveTheirSatellitesWithoutTransponders) {
             EXPECT_EQ(doc.db().block(k).tpCount(), 0u) << k;
         EXPECT_EQ(doc.db().block(kTerrestrialBlock).tpCount(), 57u);
         EXPECT_EQ(doc.db().channelCount(), 0u);
-        EXPECT_EQ(doc.modelText, "(Model: ZEROZ-VI100)");
+        EXPECT_EQ(doc.modelText(), "(Model: ZEROZ-VI100)");
 
         QTemporaryDir dir;
         const QString path = dir.path() + "/new.zcl";
@@ -196,7 +196,7 @@ TEST(NewFile, OptionsGiveTheirSatellitesWithoutTransponders) {
         ASSERT_EQ(saved.size(), kFileSize);
         EXPECT_EQ(std::memcmp(&saved[kHdrModel], "ZEROZ-VI100\0\0\0\0\0", 16), 0);
         EXPECT_EQ(bytes::rd32(&saved[kHdrCrc]), test::payloadCrcOf(saved));
-        EXPECT_FALSE(doc.isNew);
+        EXPECT_FALSE(doc.isNew());
     }
 }
 
@@ -204,7 +204,7 @@ TEST(NewFile, CustomizedHasNoSatelliteAndCannotBeSaved) {
     QTemporaryDir dir;
     Document doc;
     ASSERT_FALSE(newFile(doc, 2));
-    EXPECT_TRUE(doc.loaded);
+    EXPECT_TRUE(doc.loaded());
     EXPECT_EQ(doc.db().satCount(), 0);
     EXPECT_EQ(doc.db().satellite(0).satId(), 0xFFFFFFFFu);
     EXPECT_EQ(doc.db().satellite(0).dbStaus(), 0);

@@ -95,7 +95,7 @@ void CommandRunnerTest::refusalsAndNotesAreShown() {
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QString("2 transponder(s) was deleted... "));
     QVERIFY(w->document().modified());
-    QVERIFY(w->windowTitle().contains(w->document().filePath));
+    QVERIFY(w->windowTitle().contains(w->document().filePath()));
     // The step has the core's name, not the runner's.
     QCOMPARE(f.action("mnuUndo")->text(), QString("Undo \"Delete empty transponders\""));
 }

@@ -327,7 +327,7 @@ void ExportsTest::extrasPanelPrintsPreviewsAndConverts() {
     }
 
     // Never under a container's name (the open database's own included).
-    for (const QString& name : {w->document().filePath, f.dir.path() + "/list.zcl"}) {
+    for (const QString& name : {w->document().filePath(), f.dir.path() + "/list.zcl"}) {
         const QByteArray before = readAll(name);
         f.prompter.clear();
         f.prompter.fileName(name);

@@ -63,7 +63,7 @@ void FileCommandsTest::menusFollowTheLoadedState() {
     QCOMPARE(dialogs[0].folder, f.folders.home);
     QCOMPARE(f.prompter.asked("message").size(), 0);
 
-    QVERIFY(w->document().loaded);
+    QVERIFY(w->document().loaded());
     for (const QString& m : kDataMenus)
         QVERIFY2(f.menuPresent(m), qPrintable(m));
     for (const QString& m : kEmptyMenus)
@@ -112,8 +112,8 @@ void FileCommandsTest::refusedFileShowsItsBoxAndChangesNothing() {
     QCOMPARE(boxes[2].title, QString("Error file"));
     QCOMPARE(boxes[2].text, QString("Error : Don't open this file.\n"));
 
-    QVERIFY(w->document().loaded);
-    QCOMPARE(w->document().filePath, good);
+    QVERIFY(w->document().loaded());
+    QCOMPARE(w->document().filePath(), good);
     QCOMPARE(w->document().db().satCount(), int16_t(1));
     QCOMPARE(w->windowTitle(), title);
 
@@ -121,7 +121,7 @@ void FileCommandsTest::refusedFileShowsItsBoxAndChangesNothing() {
     f.prompter.clear();
     f.action("menu1_1")->trigger();
     QCOMPARE(f.prompter.asked("message").size(), 0);
-    QCOMPARE(w->document().filePath, good);
+    QCOMPARE(w->document().filePath(), good);
 }
 
 void FileCommandsTest::saveIsRefusedWithoutData() {
@@ -224,7 +224,7 @@ void FileCommandsTest::escapeInTheHostReturnsThePanel() {
     QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(w));
     QVERIFY(panel->isHidden());
     QVERIFY(!panel->isEnabled());
-    QVERIFY(!w->document().loaded);
+    QVERIFY(!w->document().loaded());
 
     // Abandon closes the host the same way.
     f.action("menu1_0")->trigger();
@@ -233,7 +233,7 @@ void FileCommandsTest::escapeInTheHostReturnsThePanel() {
     QVERIFY(!host->isVisible());
     QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(w));
     QVERIFY(panel->isHidden());
-    QVERIFY(!w->document().loaded);
+    QVERIFY(!w->document().loaded());
 }
 
 void FileCommandsTest::newFileLoadsTheChosenTemplate() {
@@ -250,8 +250,8 @@ void FileCommandsTest::newFileLoadsTheChosenTemplate() {
     f.find<QPushButton>("BtnNewOk")->click();
     QVERIFY(!w->panelHost()->isVisible());
     QVERIFY(w->newFilePanel()->isHidden());
-    QVERIFY(w->document().loaded);
-    QVERIFY(w->document().isNew);
+    QVERIFY(w->document().loaded());
+    QVERIFY(w->document().isNew());
     QCOMPARE(w->document().db().satCount(), int16_t(47));
     QCOMPARE(w->windowTitle(),
              "TESH HD v4.08 - " + w->catalogue().text("opd0_1") + " - (Model: ZEROZ-VI100)");
@@ -275,7 +275,7 @@ void FileCommandsTest::newFileAsksFirstWhenAFileIsLoaded() {
              QString("WARNING ! \n A file is already in memory. \n If you don't save their data, "
                      "they will be lost. \n Do you really wish to continue ?"));
     QVERIFY(!w->panelHost()->isVisible());
-    QCOMPARE(w->document().filePath, path);
+    QCOMPARE(w->document().filePath(), path);
 
     // Yes, then "Customized...": a database without satellites, which cannot be saved.
     f.prompter.answer(gui::Answer::Yes);
@@ -283,7 +283,7 @@ void FileCommandsTest::newFileAsksFirstWhenAFileIsLoaded() {
     QVERIFY(w->panelHost()->isVisible());
     f.find<gui::RadioGroup>("rgimport2")->setItemIndex(2);
     f.find<QPushButton>("BtnNewOk")->click();
-    QVERIFY(w->document().isNew);
+    QVERIFY(w->document().isNew());
     QCOMPARE(w->document().db().satCount(), int16_t(0));
     f.prompter.clear();
     f.action("menu1_2")->trigger();

@@ -147,7 +147,7 @@ void HistoryWindowTest::unsavedChangesAreAskedAbout() {
     f.prompter.fileName(second);
     f.action("menu1_1")->trigger();
     QCOMPARE(f.prompter.asked("question").size(), 0);
-    QCOMPARE(w->document().filePath, second);
+    QCOMPARE(w->document().filePath(), second);
 
     QVERIFY(lock(w, 0));
     const Database changed = w->document().db();
@@ -183,7 +183,7 @@ void HistoryWindowTest::unsavedChangesAreAskedAbout() {
     f.prompter.answer(gui::Answer::No);
     f.prompter.fileName(first);
     f.action("menu1_1")->trigger();
-    QCOMPARE(w->document().filePath, first);
+    QCOMPARE(w->document().filePath(), first);
     QVERIFY(!w->document().modified());
 }
 

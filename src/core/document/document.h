@@ -36,16 +36,17 @@ class Document {
     const FavouriteViews& favViews() const { return state_.favViews; }
     const ChannelTableState& table() const { return state_.table; }
 
-    HeaderInfo header;
     ViewState view;
     MultiChoice multiChoice; // the multi-choice filter as last confirmed
 
-    bool loaded = false;   // a container is open
-    bool isNew = false;    // opened from a template ("File (new):  ")
-    QString filePath;      // the file opened or last saved
-    std::string modelText; // "(Model: %s)"
+    // What the document knows of its file; only the file commands (open, new, save) write it.
+    const HeaderInfo& header() const { return file_.header; }
+    bool loaded() const { return file_.loaded; }   // a container is open
+    bool isNew() const { return file_.isNew; }     // opened from a template ("File (new):  ")
+    const QString& filePath() const { return file_.path; } // the file opened or last saved
+    const std::string& modelText() const { return file_.modelText; } // "(Model: %s)"
     // Files this document has already kept a backup of (a backup is made once per opened file).
-    QStringList backedUp;
+    const QStringList& backedUp() const { return file_.backedUp; }
 
     // Changed since the last open or save: the history stands away from the saved position.
     bool modified() const { return !history_.atSavedPosition(); }
@@ -63,9 +64,19 @@ class Document {
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
   private:
+    friend class DocumentFile;
     void announce(DocumentChange change);
 
     friend class EditScope;
+    struct File {
+        HeaderInfo header;
+        bool loaded = false;
+        bool isNew = false;
+        QString path;
+        std::string modelText;
+        QStringList backedUp;
+    };
+    File file_;
     DocumentState state_;
     History history_;
     // The open edit scopes; the outermost one's snapshot and label.

@@ -11,6 +11,12 @@
 
 namespace teshhd {
 
+// The file commands' access to what the document knows of its file.
+class DocumentFile {
+  public:
+    static Document::File& of(Document& doc) { return doc.file_; }
+};
+
 namespace {
 
 std::string modelTextOf(const std::string& model) {
@@ -33,10 +39,10 @@ template <typename Extra>
 void commitLoad(Document& doc, Database& staging, const HeaderInfo& info, Extra&& extra) {
     EditScope scope(doc, "Open", EditScope::Reset);
     std::swap(scope.db(), staging);
-    doc.backedUp.clear();
-    doc.header = info;
-    doc.loaded = true;
-    doc.modelText = modelTextOf(info.model);
+    DocumentFile::of(doc).backedUp.clear();
+    DocumentFile::of(doc).header = info;
+    DocumentFile::of(doc).loaded = true;
+    DocumentFile::of(doc).modelText = modelTextOf(info.model);
     extra(scope);
     scope.table().favouritesRecounted = false;
     rebuildSwallowingErrors(scope);
@@ -62,8 +68,8 @@ std::optional<Refusal> openContainer(Document& doc, QIODevice& dev, const QStrin
     HeaderInfo info;
     if (auto refused = readContainer(dev, staging, info, crc)) return refused;
     commitLoad(doc, staging, info, [](EditScope&) {});
-    doc.filePath = path;
-    doc.isNew = false;
+    DocumentFile::of(doc).path = path;
+    DocumentFile::of(doc).isNew = false;
     return std::nullopt;
 }
 
@@ -89,15 +95,16 @@ std::optional<Refusal> newFile(Document& doc, int option) {
         DeleteAllNewTp(scope.db());
         rebuildSwallowingErrors(scope);
     }
-    doc.filePath = option == 0 ? QStringLiteral("_empty.zcl") : QStringLiteral("_empty2.zcl");
-    doc.isNew = true;
+    DocumentFile::of(doc).path =
+        option == 0 ? QStringLiteral("_empty.zcl") : QStringLiteral("_empty2.zcl");
+    DocumentFile::of(doc).isNew = true;
     return std::nullopt;
 }
 
 namespace {
 
 bool canSave(const Document& doc) {
-    return doc.loaded && doc.db().satCount() >= 1;
+    return doc.loaded() && doc.db().satCount() >= 1;
 }
 
 // The save's steps before writing: rebuild with the status reset, favourite write-back and
@@ -108,7 +115,7 @@ std::optional<HeaderBytes> prepareSave(Document& doc, QString* error) {
         EditScope scope(doc, "Save", EditScope::FixUp);
         rebuildWithStatusReset(scope.db(), scope.table());
         SaveFav(scope.db(), scope.favViews(), true);
-        return buildHeader(doc.db(), doc.header.words, doc.modelText);
+        return buildHeader(doc.db(), doc.header().words, doc.modelText());
     } catch (const std::exception& e) {
         *error =
             QStringLiteral("The data could not be prepared for saving (%1); nothing was written.")
@@ -124,7 +131,7 @@ bool keepBackup(Document& doc, const QString& path, QString* error) {
     const QFileInfo target(path);
     if (!target.isFile()) return true;
     const QString key = target.absoluteFilePath();
-    if (doc.backedUp.contains(key)) return true;
+    if (doc.backedUp().contains(key)) return true;
     const QString backup = path + QStringLiteral(".bak");
     QFile in(path);
     QString reason;
@@ -140,13 +147,13 @@ bool keepBackup(Document& doc, const QString& path, QString* error) {
                      .arg(backup, reason);
         return false;
     }
-    doc.backedUp << key;
+    DocumentFile::of(doc).backedUp << key;
     return true;
 }
 
 void noteSaved(Document& doc, const HeaderBytes& header) {
-    doc.header.header = header;
-    doc.modelText = modelTextOf(headerModel(header));
+    DocumentFile::of(doc).header.header = header;
+    DocumentFile::of(doc).modelText = modelTextOf(headerModel(header));
     doc.markSaved();
 }
 
@@ -160,8 +167,8 @@ SaveOutcome saveContainer(Document& doc, const QString& path, const SaveOptions&
     if (!header) return {SaveStatus::Failed, error};
     if (!saveContainerFile(path, *header, doc.db(), &error)) return {SaveStatus::Failed, error};
     noteSaved(doc, *header);
-    doc.filePath = path;
-    doc.isNew = false;
+    DocumentFile::of(doc).path = path;
+    DocumentFile::of(doc).isNew = false;
     return {SaveStatus::Saved, {}};
 }
 
@@ -176,10 +183,10 @@ SaveOutcome saveContainer(Document& doc, QIODevice& dev) {
 }
 
 QString windowTitle(const Document& doc, const QString& fileCaption, const QString& newCaption) {
-    const QString model = QString::fromLatin1(doc.modelText.c_str());
-    if (doc.isNew)
+    const QString model = QString::fromLatin1(doc.modelText().c_str());
+    if (doc.isNew())
         return QStringLiteral("TESH HD v4.08 - ") + newCaption + QStringLiteral(" - ") + model;
-    return QStringLiteral("TESH HD v4.08 - ") + fileCaption + doc.filePath + QStringLiteral(" - ") +
+    return QStringLiteral("TESH HD v4.08 - ") + fileCaption + doc.filePath() + QStringLiteral(" - ") +
            model;
 }
 

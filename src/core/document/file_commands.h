@@ -11,7 +11,7 @@ namespace teshhd {
 // "Open ZCL File": reads the file into a staging copy and replaces the open database only
 // when every check passed; a refusal leaves the document exactly as it was. A successful
 // load starts the history again.
-// With CrcCheck::Verify the header's CRC is compared with the payload as read (doc.header.crcOk).
+// With CrcCheck::Verify the header's CRC is compared with the payload as read (doc.header().crcOk).
 std::optional<Refusal> openContainer(Document& doc, const QString& path,
                                      CrcCheck crc = CrcCheck::Skip);
 // The same load from a device already open for reading; `path` is what the title shows.

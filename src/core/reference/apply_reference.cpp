@@ -50,7 +50,7 @@ ReferenceCounts previewReference(const Document& doc, const Reference& ref) {
 
 Outcome applyReference(Document& doc, const Reference& ref, const ReferenceOptions& options,
                        ReferenceCounts* counts) {
-    if (!doc.loaded) return Outcome::refused("opd1_4");
+    if (!doc.loaded()) return Outcome::refused("opd1_4");
     const ReferencePairing pairing = pairWithReference(doc.db(), ref);
     const std::vector<int>& channelSlots = pairing.inSlots;
     if (counts) *counts = pairing.counts;

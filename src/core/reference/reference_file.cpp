@@ -54,13 +54,13 @@ std::optional<Refusal> loadReference(const QString& path, Reference& out) {
 }
 
 std::optional<Refusal> exportReferenceList(const Document& doc, const QString& path) {
-    if (!doc.loaded) return Refusal{"opd1_0", "Warning"};
+    if (!doc.loaded()) return Refusal{"opd1_0", "Warning"};
     if (isContainerName(path))
         return Refusal{Message("%s: a reference list is not written to a .zcl file, which would "
                                "be read as a container.",
                                {native(path)}),
                        "Reference list"};
-    if (!doc.isNew && exports::isSameFile(path, doc.filePath))
+    if (!doc.isNew() && exports::isSameFile(path, doc.filePath()))
         return Refusal{Message("%s is the open database's file; the reference list is not "
                                "written over it.",
                                {native(path)}),

@@ -379,7 +379,7 @@ int duplicatesPass(VerifyTarget target, int satellite, const VerifyHooks& hooks,
 
 Outcome optimizeAndVerify(Document& doc, const VerifyOptions& options, const VerifyHooks& hooks,
                           VerifySummary* summary) {
-    if (!doc.loaded) return Outcome::refused("opd1_5");
+    if (!doc.loaded()) return Outcome::refused("opd1_5");
     EditScope scope(doc, "Optimize and Verify");
     const VerifySummary s =
         verifyPass({scope.db(), scope.favViews(), scope.table()}, options, hooks);
@@ -389,7 +389,7 @@ Outcome optimizeAndVerify(Document& doc, const VerifyOptions& options, const Ver
 
 VerifySummary previewOptimizeAndVerify(const Document& doc, const VerifyOptions& options,
                                        const VerifyHooks& hooks) {
-    if (!doc.loaded) return {};
+    if (!doc.loaded()) return {};
     Database db = doc.db();
     FavouriteViews views = doc.favViews();
     ChannelTableState table = doc.table();
@@ -397,7 +397,7 @@ VerifySummary previewOptimizeAndVerify(const Document& doc, const VerifyOptions&
 }
 
 Outcome deleteDuplicateChannels(Document& doc, int satChoice, const VerifyHooks& hooks) {
-    if (!doc.loaded) return Outcome::refused("opd1_5");
+    if (!doc.loaded()) return Outcome::refused("opd1_5");
     if (!Database::isSatSlot(satChoice - 1)) return Outcome::refused("opd1_6", "Information");
     EditScope scope(doc, "Remove duplicate channels");
     const int removed =

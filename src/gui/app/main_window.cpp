@@ -408,12 +408,12 @@ void MainWindow::mnuLangClick() {
 void MainWindow::restoreMenuState() {
     for (QMenu* m : dataMenus_) {
         // A menu without commands is never offered.
-        const bool on = doc_.loaded && !m->actions().isEmpty();
+        const bool on = doc_.loaded() && !m->actions().isEmpty();
         m->menuAction()->setVisible(on);
         m->menuAction()->setEnabled(on);
         m->setEnabled(on);
     }
-    contextMenus_->KeepSubMenu(doc_.loaded);
+    contextMenus_->KeepSubMenu(doc_.loaded());
 }
 
 void MainWindow::refreshViews(Refresh r) {
@@ -431,14 +431,14 @@ void MainWindow::verifyRunningChanged(bool running) {
 
 void MainWindow::refreshTitle() {
     // A star after the title while the document differs from the file last opened or saved.
-    if (doc_.loaded)
+    if (doc_.loaded())
         setWindowTitle(teshhd::windowTitle(doc_, text("opd0_0"), text("opd0_1")) +
                        (doc_.modified() ? QStringLiteral(" *") : QString()));
 }
 
 void MainWindow::refreshUndoMenu() {
     const History& h = doc_.history();
-    const bool undo = doc_.loaded && h.canUndo(), redo = doc_.loaded && h.canRedo();
+    const bool undo = doc_.loaded() && h.canUndo(), redo = doc_.loaded() && h.canRedo();
     undo_->setText(undo ? QStringLiteral("Undo \"%1\"").arg(QString::fromStdString(h.undoLabel()))
                         : QStringLiteral("Undo"));
     redo_->setText(redo ? QStringLiteral("Redo \"%1\"").arg(QString::fromStdString(h.redoLabel()))
@@ -465,8 +465,8 @@ void MainWindow::remember(const QString& path) {
 }
 
 bool MainWindow::confirmDiscard() {
-    if (!doc_.loaded || !doc_.modified()) return true;
-    const QString file = doc_.isNew ? text("opd0_1") : QDir::toNativeSeparators(doc_.filePath);
+    if (!doc_.loaded() || !doc_.modified()) return true;
+    const QString file = doc_.isNew() ? text("opd0_1") : QDir::toNativeSeparators(doc_.filePath());
     const Answer answer = prompter_.question3(
         this, BoxKind::Warning, QStringLiteral("Unsaved changes"),
         QStringLiteral("The changes to %1 are not saved.\n\nSave them first?").arg(file),
@@ -510,13 +510,13 @@ void MainWindow::BtnOpenClick() {
 }
 
 bool MainWindow::BtnSaveAsHDClick() {
-    if (!doc_.loaded || doc_.db().satCount() < 1) {
+    if (!doc_.loaded() || doc_.db().satCount() < 1) {
         prompter_.warning(this, QStringLiteral("Warning"), text("opd1_0"));
         return false;
     }
-    const QFileInfo current(doc_.filePath);
+    const QFileInfo current(doc_.filePath());
     const QString folder =
-        !doc_.isNew && current.isAbsolute() ? current.absolutePath() : folders_.home;
+        !doc_.isNew() && current.isAbsolute() ? current.absolutePath() : folders_.home;
     QString path =
         prompter_.saveFile(this, qs(kProduct) + QStringLiteral(" - ") + text("opd0_2"), folder,
                            QStringLiteral("ZCL file (*.zcl)"), QStringLiteral("zcl"));
@@ -557,7 +557,7 @@ bool MainWindow::BtnSaveAsHDClick() {
 }
 
 void MainWindow::BtnOpenInternal() {
-    if (doc_.loaded && prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"),
+    if (doc_.loaded() && prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"),
                                           qs(kNewFileWarning)) != Answer::Yes)
         return;
     if (!confirmDiscard()) return;

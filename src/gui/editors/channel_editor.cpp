@@ -103,7 +103,7 @@ void ChannelEditor::connectViews() {
 }
 
 bool ChannelEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !ctx_.doc.loaded)
+    if (event->type() != QEvent::KeyPress || !ctx_.doc.loaded())
         return QObject::eventFilter(watched, event);
     const int source = sources_.sourceOf(watched);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -384,7 +384,7 @@ void ChannelEditor::mnuEditChanClick() {
 
 void ChannelEditor::mnuAddChanClick() {
     const Document& doc = ctx_.doc;
-    if (!doc.loaded) return;
+    if (!doc.loaded()) return;
     Prompter& prompter = ctx_.prompter;
     const int sat = doc.view.satChoice - 1;
     if (sat < 0) {

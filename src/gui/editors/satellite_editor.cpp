@@ -242,7 +242,7 @@ bool SatelliteEditor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == edegrees_) return degreesKeyPress(key);
-    if (watched != views_.satelliteList() || !ctx_.doc.loaded)
+    if (watched != views_.satelliteList() || !ctx_.doc.loaded())
         return QObject::eventFilter(watched, event);
     switch (key->key()) {
     case Qt::Key_Return:
@@ -377,7 +377,7 @@ void SatelliteEditor::fillSlot(int s) {
 
 void SatelliteEditor::mnuEditSatClick() {
     const Document& doc = ctx_.doc;
-    if (!doc.loaded) return;
+    if (!doc.loaded()) return;
     addMode_ = false;
     const int s = doc.view.satChoice - 1;
     // A "(deleted)" row is no satellite either.
@@ -391,7 +391,7 @@ void SatelliteEditor::mnuEditSatClick() {
 
 void SatelliteEditor::mnuAddSatClick() {
     const Document& doc = ctx_.doc;
-    if (!doc.loaded) return;
+    if (!doc.loaded()) return;
     if (newSatelliteSlot(doc.db()) >= layout::kMaxSatellites) {
         ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), ctx_.text("opd1_8"));
         return;

@@ -162,7 +162,7 @@ void TransponderEditor::registerCommands() {
 
 bool TransponderEditor::eventFilter(QObject* watched, QEvent* event) {
     QListWidget* list = views_.transponderList();
-    if (watched != list || event->type() != QEvent::KeyPress || !ctx_.doc.loaded ||
+    if (watched != list || event->type() != QEvent::KeyPress || !ctx_.doc.loaded() ||
         !list->currentItem())
         return QObject::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -254,7 +254,7 @@ void TransponderEditor::fillSlot(int t) {
 
 void TransponderEditor::mnuEditTpClick() {
     const Document& doc = ctx_.doc;
-    if (!doc.loaded) return;
+    if (!doc.loaded()) return;
     addMode_ = false;
     if (doc.view.satChoice <= 0) {
         ctx_.prompter.information(ctx_.window, QStringLiteral("Information"),
@@ -271,7 +271,7 @@ void TransponderEditor::mnuEditTpClick() {
 
 void TransponderEditor::mnuAddTpClick() {
     const Document& doc = ctx_.doc;
-    if (!doc.loaded) return;
+    if (!doc.loaded()) return;
     if (doc.view.satChoice <= 0) {
         ctx_.prompter.information(ctx_.window, QStringLiteral("Information"), ctx_.text("opd1_9"));
         QListWidget* sats = views_.satelliteList();

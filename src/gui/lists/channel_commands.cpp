@@ -121,7 +121,7 @@ void ChannelCommands::addEntries() {
     deleteAll_ = menus->add(Popup::Satellite, 300, QStringLiteral("mnuDeleteAll"),
                             QStringLiteral("Delete all Channels"), [this] { mnuDeleteAllClick(); });
     menus->onPrepare(Popup::Satellite, [this] {
-        deleteAll_->setEnabled(ctx_.doc.loaded);
+        deleteAll_->setEnabled(ctx_.doc.loaded());
         const QListWidgetItem* row = views_.satelliteList()->currentItem();
         deleteAll_->setText(ctx_.text("opd3_0") + QLatin1Char(' ') + (row ? row->text() : QString()));
     });
@@ -147,7 +147,7 @@ bool ChannelCommands::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool ChannelCommands::keyPressed(int source, QKeyEvent* e) {
-    if (!ctx_.doc.loaded) return false;
+    if (!ctx_.doc.loaded()) return false;
     sources_.setSource(source);
     const Qt::KeyboardModifiers mods =
         e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
@@ -208,7 +208,7 @@ void ChannelCommands::prepareChannelMenu() {
     mnuSwap_->setEnabled(!main);
     mnuMove2_->setEnabled(main && doc.view.satChoice > 0);
     mnuProv_->setEnabled(main && doc.view.displayMode == DisplayMode::ByProvider);
-    if (!doc.loaded) return;
+    if (!doc.loaded()) return;
     for (int n = 1; n <= 10; ++n) {
         const QString title = utf8(favouriteCaption(doc.favViews()[size_t(n - 1)], n));
         for (QAction* a :
@@ -280,7 +280,7 @@ void ChannelCommands::mnuLockClick(bool lock) {
 
 void ChannelCommands::mnuMove2Click() {
     const Document& doc = ctx_.doc;
-    if (!doc.loaded) return;
+    if (!doc.loaded()) return;
     move_->fill(buildTransponderPicker(doc.db(), doc.view.satChoice));
     ctx_.host.setWindowTitle(QStringLiteral("Move channel(s) to ..."));
     ctx_.host.showInCommon(move_);
@@ -364,7 +364,7 @@ void ChannelCommands::swapWith(int n) {
 
 void ChannelCommands::mnuDeleteAllClick() {
     const Document& doc = ctx_.doc;
-    if (!doc.loaded) return;
+    if (!doc.loaded()) return;
     const int choice = doc.view.satChoice;
     const QListWidgetItem* row = views_.satelliteList()->currentItem();
     const QString target =

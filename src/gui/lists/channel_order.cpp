@@ -67,7 +67,7 @@ bool ChannelOrder::eventFilter(QObject* watched, QEvent* event) {
         if (view != -1 && (key->modifiers() & Qt::ControlModifier) &&
             (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
             // A key in a view acts on that view.
-            if (ctx_.doc.loaded)
+            if (ctx_.doc.loaded())
                 upDown(view, key->key() == Qt::Key_Up ? RowMove::up() : RowMove::down());
             return true;
         }
@@ -98,7 +98,7 @@ void ChannelOrder::mnuMoveDownClick() {
 }
 
 void ChannelOrder::upDown(int view, RowMove move) {
-    if (!ctx_.doc.loaded || view == -1) return;
+    if (!ctx_.doc.loaded() || view == -1) return;
     if (view != kMainList) {
         moveFavourites(view, move);
         return;
@@ -126,7 +126,7 @@ bool ChannelOrder::redirect(bool fix, bool trailingBreak) {
 }
 
 void ChannelOrder::mnumovelistClick() {
-    if (!ctx_.doc.loaded || panelOpen_) return;
+    if (!ctx_.doc.loaded() || panelOpen_) return;
     if (!views_.globalListShown()) {
         redirect(false, true);
         return;
@@ -229,7 +229,7 @@ void ChannelOrder::hostClosed() {
 }
 
 void ChannelOrder::mnufixClick() {
-    if (!ctx_.doc.loaded) return;
+    if (!ctx_.doc.loaded()) return;
     if (!views_.globalListShown()) {
         redirect(true, true);
         return;

@@ -276,7 +276,7 @@ void FavouritePage::MakeMenuFav() {
         lbfav_[size_t(n - 1)]->setToolTip(title +
                                           QStringLiteral(" (or press %1)").arg(n == 10 ? 0 : n));
     }
-    const bool on = doc.loaded;
+    const bool on = doc.loaded();
     menu07_->menuAction()->setVisible(on);
     menu07_->menuAction()->setEnabled(on);
     menu07_->setEnabled(on);
@@ -327,7 +327,7 @@ void FavouritePage::pageShown(int index) {
 
 void FavouritePage::openTitles() {
     const Document& doc = ctx_.doc;
-    if (!doc.loaded) return;
+    if (!doc.loaded()) return;
     panel_.satFavPages()->setCurrentWidget(panel_.favouritesPage());
     for (int n = 1; n <= 10; ++n)
         efav_[size_t(n - 1)]->setText(

@@ -70,7 +70,7 @@ ListViews::ListViews(const FeatureContext& ctx, MainPanel* panel)
 }
 
 void ListViews::refresh(Refresh r) {
-    if (!doc_.loaded) return;
+    if (!doc_.loaded()) return;
     if (has(r, Refresh::Satellites))
         refillSatellites();
     else if (has(r, Refresh::Transponders))
@@ -208,17 +208,17 @@ void ListViews::buildCentre() {
             return;
         }
         doc_.view.searchText = text::utf8ToCp1252(upper.toStdString());
-        if (doc_.loaded) UpdateMainList(modeNumber(doc_.view.displayMode));
+        if (doc_.loaded()) UpdateMainList(modeNumber(doc_.view.displayMode));
     });
     connect(rgSearch_, &RadioGroup::itemIndexChanged, this, [this](int rule) {
         doc_.view.searchRule = rule;
-        if (doc_.loaded) UpdateMainList(modeNumber(doc_.view.displayMode));
+        if (doc_.loaded()) UpdateMainList(modeNumber(doc_.view.displayMode));
     });
     QTabWidget* pages = panel_->channelPages();
     doc_.view.page = ChannelPage(pages->currentIndex());
     connect(pages, &QTabWidget::currentChanged, this, [this](int index) {
         doc_.view.page = ChannelPage(index);
-        if (doc_.loaded) UpdateMainList(modeNumber(doc_.view.displayMode));
+        if (doc_.loaded()) UpdateMainList(modeNumber(doc_.view.displayMode));
     });
 }
 
@@ -241,7 +241,7 @@ void ListViews::connectMenus() {
     connect(ctx_.actions.action(QStringLiteral("mnuHexDec")), &QAction::toggled, this,
             [this](bool on) {
                 doc_.view.decimal = on;
-                if (doc_.loaded) UpdateMainList(modeNumber(doc_.view.displayMode));
+                if (doc_.loaded()) UpdateMainList(modeNumber(doc_.view.displayMode));
             });
 }
 
@@ -307,7 +307,7 @@ void ListViews::spd12Click() {
 
 void ListViews::UpdateMainList(int mode) {
     const std::optional<DisplayMode> known = displayModeOf(mode);
-    if (!doc_.loaded || !known) return;
+    if (!doc_.loaded() || !known) return;
     if (*known == DisplayMode::MultiChoice && multiRequested_) {
         UpdateMultiList();
         return;

@@ -35,7 +35,7 @@ SatelliteCommands::SatelliteCommands(const FeatureContext& ctx, ListViews& views
 
 bool SatelliteCommands::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || watched != views_.satelliteList() ||
-        !ctx_.doc.loaded)
+        !ctx_.doc.loaded())
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const bool ctrl = key->modifiers() & Qt::ControlModifier;
@@ -60,7 +60,7 @@ bool SatelliteCommands::eventFilter(QObject* watched, QEvent* event) {
 
 void SatelliteCommands::mnuDelSatClick() {
     const Document& doc = ctx_.doc;
-    if (!doc.loaded) return;
+    if (!doc.loaded()) return;
     const int d = doc.view.satChoice - 1;
     if (d < 0 || !doc.db().isSatUsed(d)) {
         ctx_.prompter.information(ctx_.window, QStringLiteral("Information"), ctx_.text("opd1_9"));
@@ -91,7 +91,7 @@ void SatelliteCommands::mnudownsatClick() {
 
 void SatelliteCommands::move(int direction) {
     QListWidget* list = views_.satelliteList();
-    if (!ctx_.doc.loaded || !views_.defaultOrder()) return;
+    if (!ctx_.doc.loaded() || !views_.defaultOrder()) return;
     const int row = list->currentRow();
     const int neighbour = row + direction;
     // Row 0 is "<All Satellites>": a satellite row with a satellite row beside it.

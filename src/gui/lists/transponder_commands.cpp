@@ -33,7 +33,7 @@ TransponderCommands::TransponderCommands(const FeatureContext& ctx, ListViews& v
 
 bool TransponderCommands::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched == views_.transponderList() &&
-        ctx_.doc.loaded && views_.transponderList()->currentItem() &&
+        ctx_.doc.loaded() && views_.transponderList()->currentItem() &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         mnuDelTpClick();
         return true;
@@ -50,7 +50,7 @@ QString TransponderCommands::satelliteName(int s) const {
 
 void TransponderCommands::mnuDelTpClick() {
     Document& doc = ctx_.doc;
-    if (!doc.loaded) return;
+    if (!doc.loaded()) return;
     if (doc.view.satChoice <= 0) {
         ctx_.prompter.information(ctx_.window, QStringLiteral("Information"),
                                   ctx_.text("opd1_21") + QLatin1Char('\n') + ctx_.text("opd1_22") +
@@ -75,7 +75,7 @@ void TransponderCommands::mnuDelTpClick() {
 
 void TransponderCommands::mnuDelAllTpClick() {
     const Document& doc = ctx_.doc;
-    if (!doc.loaded) return;
+    if (!doc.loaded()) return;
     const int s = doc.view.satChoice - 1;
     if (s < 0 || !doc.db().isSatUsed(s)) return;
     const QString rest = QLatin1Char('\n') + QStringLiteral("[%1]").arg(satelliteName(s)) +
@@ -92,7 +92,7 @@ void TransponderCommands::mnuDelAllTpClick() {
 
 void TransponderCommands::mnuDelEmptyTpClick() {
     const Document& doc = ctx_.doc;
-    if (!doc.loaded) return;
+    if (!doc.loaded()) return;
     if (doc.view.satChoice <= 0) {
         ctx_.prompter.information(ctx_.window, QStringLiteral("Information"),
                                   ctx_.text("opd1_21") + QLatin1Char('\n'));

@@ -28,8 +28,8 @@ const char* const kTitleFile = "Compare with file";
 const char* const kTitleOpened = "Changes since opening";
 
 QString fileName(const Document& doc) {
-    if (doc.isNew) return QStringLiteral("New empty file");
-    return QDir::toNativeSeparators(doc.filePath);
+    if (doc.isNew()) return QStringLiteral("New empty file");
+    return QDir::toNativeSeparators(doc.filePath());
 }
 
 // The row of channel slot `c` in the list the model shows; invalid when none.
@@ -79,7 +79,7 @@ void CompareCommands::rememberOpened() {
 }
 
 bool CompareCommands::loadedOrWarn() {
-    if (ctx_.doc.loaded) return true;
+    if (ctx_.doc.loaded()) return true;
     ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
                           QStringLiteral("No file or data loaded ! Could not compare..."));
     return false;
@@ -88,9 +88,9 @@ bool CompareCommands::loadedOrWarn() {
 void CompareCommands::compareWithFile() {
     if (!loadedOrWarn()) return;
     const Document& doc = ctx_.doc;
-    const QFileInfo current(doc.filePath);
+    const QFileInfo current(doc.filePath());
     const QString folder =
-        !doc.isNew && current.isAbsolute() ? current.absolutePath() : ctx_.folders.home;
+        !doc.isNew() && current.isAbsolute() ? current.absolutePath() : ctx_.folders.home;
     const QString path = ctx_.prompter.openFile(ctx_.window, QString::fromUtf8(kTitleFile),
                                                 folder, QStringLiteral("ZCL file (*.zcl)"));
     if (path.isEmpty()) return;
@@ -114,7 +114,7 @@ void CompareCommands::changesSinceOpening() {
 
 void CompareCommands::show(Source source) {
     const Document& doc = ctx_.doc;
-    if (!doc.loaded) return;
+    if (!doc.loaded()) return;
     const Database* old = source == Source::Opened ? (opened_ ? &*opened_ : nullptr)
                           : source == Source::File ? (file_ ? &*file_ : nullptr)
                                                    : nullptr;
@@ -134,9 +134,9 @@ void CompareCommands::show(Source source) {
         shown->oldLabel = QStringLiteral("the file ") + filePath_;
         shown->newLabel = QStringLiteral("the open database (") + fileName(doc) + QLatin1Char(')');
     }
-    const QFileInfo current(doc.filePath);
+    const QFileInfo current(doc.filePath());
     shown->folder =
-        !doc.isNew && current.isAbsolute() ? current.absolutePath() : ctx_.folders.home;
+        !doc.isNew() && current.isAbsolute() ? current.absolutePath() : ctx_.folders.home;
     panel_->setComparison(std::move(shown));
     if (!placed_) {
         // The first time: along the bottom of the screen, so that the upper part of the main
@@ -162,7 +162,7 @@ bool CompareCommands::selectInMainList(int c) {
     const Document& doc = ctx_.doc;
     const ShownComparison* shown = panel_->comparison();
     const QString id = QStringLiteral("%1").arg(c, 4, 10, QLatin1Char('0'));
-    if (!doc.loaded || !shown || !sameChannel(doc.db(), shown->newDb, c)) {
+    if (!doc.loaded() || !shown || !sameChannel(doc.db(), shown->newDb, c)) {
         panel_->setStatus(QStringLiteral("Channel %1 is no longer in the open database as it was "
                                          "compared. Compare again.")
                               .arg(id));

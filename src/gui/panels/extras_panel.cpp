@@ -175,7 +175,7 @@ ExtrasPanel::ExtrasPanel(const FeatureContext& ctx, const SourceViews& sources)
                           QStringLiteral("Print/Preview/Extras..."), [this] { mnuExtraClick(); });
     // Enabled only while a favourite view is the source view.
     menus.onPrepare(Popup::Channel, [this] {
-        mnuExtra_->setEnabled(ctx_.doc.loaded && isFavouriteView(sources_.source()));
+        mnuExtra_->setEnabled(ctx_.doc.loaded() && isFavouriteView(sources_.source()));
     });
 
     setEnabled(false);
@@ -261,7 +261,7 @@ void ExtrasPanel::FillExtra(int L) {
 }
 
 void ExtrasPanel::mnuExtraClick() {
-    if (!ctx_.doc.loaded) {
+    if (!ctx_.doc.loaded()) {
         ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), ctx_.text("opd1_3"));
         return;
     }
@@ -344,7 +344,7 @@ void ExtrasPanel::convert(exports::DocumentFormat format) {
         // Never over the database it is made from, never under a container's name.
         const Document& doc = ctx_.doc;
         if (std::optional<Message> why =
-                exports::exportTargetRefusal(path, doc.isNew ? QString() : doc.filePath)) {
+                exports::exportTargetRefusal(path, doc.isNew() ? QString() : doc.filePath())) {
             ctx_.prompter.warning(this, QStringLiteral("Warning"), ctx_.catalogue.render(*why));
             return;
         }

@@ -293,7 +293,7 @@ ImportOptions ImportWizard::options() const {
 
 void ImportWizard::fillList() {
     const Document& doc = ctx_.doc;
-    implist_->fill(doc.loaded ? &doc.db() : nullptr);
+    implist_->fill(doc.loaded() ? &doc.db() : nullptr);
 }
 
 void ImportWizard::uncheckAll() {
@@ -367,7 +367,7 @@ void ImportWizard::impfClick(int n) {
 void ImportWizard::mnuUpdateFileClick() {
     if (shown_) return;
     fillList();
-    if (!ctx_.doc.loaded || implist_->topLevelItemCount() == 0) {
+    if (!ctx_.doc.loaded() || implist_->topLevelItemCount() == 0) {
         warning(text("opd1_4"));
         return;
     }
@@ -505,7 +505,7 @@ void ImportWizard::BtnImportClick() {
     uncheckAll();
     BtnImport_->hide();
     // The global list of all satellites, with the pickers on their first entries.
-    if (ctx_.doc.loaded) views_.afterLoad();
+    if (ctx_.doc.loaded()) views_.afterLoad();
 }
 
 // --- cancel and closing ------------------------------------------------------------------

@@ -90,7 +90,7 @@ exports::U2COptions U2CPanel::options() const {
 }
 
 void U2CPanel::menu1_2_bisClick() {
-    if (!exports::canExportU2C(ctx_.doc.loaded, ctx_.doc.db())) {
+    if (!exports::canExportU2C(ctx_.doc.loaded(), ctx_.doc.db())) {
         ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
                               ctx_.catalogue.text(QString::fromLatin1(exports::kU2CNoDataLabel)));
         return;
@@ -111,7 +111,7 @@ void U2CPanel::BtnStartU2CClick() {
 
 void U2CPanel::startConvert() {
     const Document& doc = ctx_.doc;
-    if (!exports::canExportU2C(doc.loaded, doc.db())) return;
+    if (!exports::canExportU2C(doc.loaded(), doc.db())) return;
     Prompter& prompter = ctx_.prompter;
     QString path = prompter.saveFile(this, QString::fromLatin1(kCommand), ctx_.folders.home,
                                      QStringLiteral("U2C file (*.u2c)"), QStringLiteral("u2c"));
@@ -119,7 +119,7 @@ void U2CPanel::startConvert() {
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".u2c");
     // Never over the database it is made from, never under a container's name.
     if (std::optional<Message> why =
-            exports::exportTargetRefusal(path, doc.isNew ? QString() : doc.filePath)) {
+            exports::exportTargetRefusal(path, doc.isNew() ? QString() : doc.filePath())) {
         prompter.warning(this, QStringLiteral("Warning"), ctx_.catalogue.render(*why));
         return;
     }

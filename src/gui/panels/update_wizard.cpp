@@ -294,7 +294,7 @@ void UpdateWizard::setConnectionQueryForTests(std::function<ConnectionState()> q
 
 void UpdateWizard::fillList() {
     const Document& doc = ctx_.doc;
-    updlist_->fill(doc.loaded ? &doc.db() : nullptr);
+    updlist_->fill(doc.loaded() ? &doc.db() : nullptr);
 }
 
 void UpdateWizard::uncheckAll() {
@@ -325,7 +325,7 @@ void UpdateWizard::setOptionPagesEnabled(bool on) {
 void UpdateWizard::mnuUpdateSatClick() {
     if (shown_) return;
     fillList();
-    if (!ctx_.doc.loaded || updlist_->topLevelItemCount() == 0) {
+    if (!ctx_.doc.loaded() || updlist_->topLevelItemCount() == 0) {
         warning(text("opd1_3"));
         return;
     }
@@ -488,7 +488,7 @@ void UpdateWizard::runFinished() {
     BtnSaveLog_->show();
     gbProg_->hide();
     // The global list of all satellites, with the pickers on their first entries.
-    if (ctx_.doc.loaded) views_.afterLoad();
+    if (ctx_.doc.loaded()) views_.afterLoad();
 }
 
 // --- cancel, closing, saving the log ------------------------------------------------------

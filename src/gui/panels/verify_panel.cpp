@@ -230,7 +230,7 @@ void VerifyPanel::showPanel() {
 
 void VerifyPanel::menu1_6Click() {
     if (running_) return;
-    if (!ctx_.doc.loaded) {
+    if (!ctx_.doc.loaded()) {
         ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), text("opd1_5"));
         return;
     }
@@ -250,7 +250,7 @@ void VerifyPanel::menu1_6Click() {
 void VerifyPanel::mnuDelDupChanClick() {
     if (running_) return;
     const Document& doc = ctx_.doc;
-    if (!doc.loaded) {
+    if (!doc.loaded()) {
         ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), text("opd1_5"));
         return;
     }
@@ -332,7 +332,7 @@ void VerifyPanel::BtnValidVerClick() {
     saveLog_->setEnabled(true);
     // Whatever happened: the global list of all satellites, the satellite picker refilled.
     gb5_->hide();
-    if (ctx_.doc.loaded) views_.afterLoad();
+    if (ctx_.doc.loaded()) views_.afterLoad();
 }
 
 void VerifyPanel::BtnPreviewVerClick() {
@@ -344,7 +344,7 @@ void VerifyPanel::BtnPreviewVerClick() {
         return;
     }
     const Document& doc = ctx_.doc;
-    if (!doc.loaded) return;
+    if (!doc.loaded()) return;
     clearLog();
     status_.clear();
     progressValue_ = progressMax_ = 0;

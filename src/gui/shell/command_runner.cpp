@@ -132,7 +132,7 @@ bool CommandRunner::execute(const QString& what, const Command& command, const O
 
 bool CommandRunner::run(const QString& what, const Command& command, const Options& options) {
     if (busy_ && busy_()) return false;
-    if (!doc_.loaded) {
+    if (!doc_.loaded()) {
         if (!options.notLoaded.empty())
             prompter_.warning(window_, QStringLiteral("Warning"),
                               catalogue_.render(options.notLoaded));
@@ -147,7 +147,7 @@ bool CommandRunner::runFile(const QString& what, const Command& command) {
 }
 
 bool CommandRunner::fixUp(const QString& what, const std::function<void(Document&)>& fix) {
-    if (!doc_.loaded) return false;
+    if (!doc_.loaded()) return false;
     const QString failure = failureOf([&] { fix(doc_); });
     if (failure.isNull()) return true;
     reportError(what, failure, false);
@@ -185,7 +185,7 @@ bool CommandRunner::redo() {
 void CommandRunner::unexpected(const QString& failure) {
     prompter_.error(window_, QStringLiteral("Error"),
                     QStringLiteral("An unexpected error stopped the last action:\n%1").arg(failure));
-    if (running_ == 0 && doc_.loaded) showViews(Refresh::All);
+    if (running_ == 0 && doc_.loaded()) showViews(Refresh::All);
 }
 
 } // namespace teshhd::gui
