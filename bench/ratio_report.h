@@ -55,7 +55,7 @@ inline int runWithRatios(int argc, char** argv, std::initializer_list<Ratio> rat
                         base->second, r.faster ? "faster" : "ratio", ratio);
             if (r.goal > 0) {
                 const bool met = r.faster ? ratio >= r.goal : ratio <= r.goal;
-                std::printf("  (goal %s %.0fx: %s)", r.faster ? "at least" : "at most", r.goal,
+                std::printf("  (goal %s %gx: %s)", r.faster ? "at least" : "at most", r.goal,
                             met ? "met" : "NOT met");
                 if (!met) status = EXIT_FAILURE;
             }

@@ -105,6 +105,9 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     for (const i18n::LanguageEntry& e : i18n::builtInEnglishEntries())
         if (e.property == QLatin1String("Caption")) fileCaptions_.insert(e.control, e.text);
 
+    // The settings first: the skin is in place before any widget exists, so that no widget is
+    // styled twice (restyling a whole window costs more than building it).
+    const bool settingsUsable = readSettingsAtStart();
     buildMenus();
     buildCentre();
     host_ = new PanelHost(this);
@@ -129,7 +132,8 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     connect(&clock_, &QTimer::timeout, this, &MainWindow::refreshDateLine);
     clock_.start();
 
-    readSettingsAtStart();
+    if (!settingsUsable) prompter_.warning(this, QStringLiteral("Warning"), qs(kSettingsWarning));
+    setSkin(skin_);
     refreshRecentMenu();
     refreshUndoMenu();
     if (settings_.geometry.isEmpty() || !restoreGeometry(settings_.geometry)) resize(1200, 780);
@@ -305,13 +309,15 @@ void MainWindow::refreshDateLine() {
     lbFX_->setText(qs(kDatePrefix) + QLatin1Char(' ') + date);
 }
 
-// Start: read the settings and write them back at once, which proves the file is writable.
-void MainWindow::readSettingsAtStart() {
+// Start: read the settings and write them back at once, which proves the file is writable;
+// the skin they name is applied. False when the file could not be read or written.
+bool MainWindow::readSettingsAtStart() {
     const bool read = settingsFile_.read(settings_);
     if (!read) settings_ = AppSettings{};
     const bool written = settingsFile_.write(settings_);
-    if (!read || !written) prompter_.warning(this, QStringLiteral("Warning"), qs(kSettingsWarning));
-    setSkin(settings_.skin);
+    if (settings_.skin >= 1 && settings_.skin <= 3) skin_ = settings_.skin;
+    skinApplied_ = applySkin(skin_);
+    return read && written;
 }
 
 bool MainWindow::writeSettings() {
@@ -321,8 +327,10 @@ bool MainWindow::writeSettings() {
 
 void MainWindow::setSkin(int skin) {
     if (skin < 1 || skin > 3) return;
+    // Restyling every widget is costly: only a change of skin does it.
+    if (skin != skin_ || !skinApplied_) applySkin(skin);
     skin_ = skin;
-    applySkin(skin);
+    skinApplied_ = true;
     // Check marks follow the active skin's name.
     const QString name = skinName(skin);
     for (QAction* a : skinGroup_->actions())

@@ -115,7 +115,7 @@ class MainWindow : public QMainWindow {
     void buildFeatures();
     QAction* addCommand(QMenu* menu, const char* name, const char* caption, QKeySequence key = {});
     QMenu* addMenu(const char* name, const char* title);
-    void readSettingsAtStart();
+    bool readSettingsAtStart();
     void formShow();
     void applyLanguage(const i18n::LanguageFile& file);
     std::optional<QString> sourceText(const QString& name) const;
@@ -144,6 +144,7 @@ class MainWindow : public QMainWindow {
     // does not exist in this window.
     QHash<QString, QString> fileCaptions_;
     int skin_ = 1;
+    bool skinApplied_ = false;
     bool shown_ = false;
 
     QLabel* fx1_ = nullptr;

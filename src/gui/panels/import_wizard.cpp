@@ -316,7 +316,7 @@ void ImportWizard::fillFavouriteCaptions() {
     for (int k = 0; k < 10; ++k)
         targets << QStringLiteral(" to [") + titleOf(open, k) + QLatin1Char(']');
     for (int n = 0; n < 10; ++n) {
-        impf_[size_t(n)]->setText(QStringLiteral(" Copy [") + titleOf(file_.db, n) +
+        impf_[size_t(n)]->setText(QStringLiteral(" Copy [") + titleOf(file_->db, n) +
                                   QLatin1Char(']'));
         QComboBox* chooser = cbimp_[size_t(n)];
         chooser->clear();
@@ -328,8 +328,8 @@ void ImportWizard::fillFavouriteCaptions() {
 
 void ImportWizard::FillFavx() {
     for (int n = 0; n < 10; ++n) {
-        const std::vector<int> rows = importedFavouriteRows(file_.db, n);
-        favxModels_[size_t(n)]->setView(titleOf(file_.db, n), buildFavouriteRows(file_.db, rows));
+        const std::vector<int> rows = importedFavouriteRows(file_->db, n);
+        favxModels_[size_t(n)]->setView(titleOf(file_->db, n), buildFavouriteRows(file_->db, rows));
     }
 }
 
@@ -383,7 +383,7 @@ void ImportWizard::mnuUpdateFileClick() {
                             ctx_.catalogue.render(refused->message));
         return;
     }
-    file_ = std::move(read);
+    file_ = std::make_unique<ImportedFile>(std::move(read));
     fillFavouriteCaptions();
     FillFavx();
     lbfavxClick(1);
@@ -463,7 +463,7 @@ void ImportWizard::BtnImportClick() {
         BtnNextImportClick();
         return;
     }
-    if (running_) return;
+    if (running_ || !file_) return;
     running_ = true;
     setOptionPagesEnabled(false);
     pgimport_->setCurrentWidget(pages_[3]);
@@ -495,8 +495,8 @@ void ImportWizard::BtnImportClick() {
         ctx_.prompter.error(this, ctx_.catalogue.render(r.title),
                             ctx_.catalogue.render(r.message));
     };
-    ctx_.runner.run(qs(importStepName(file_)), [&](Document& doc) {
-        return importFromFile(doc, file_, request, hooks);
+    ctx_.runner.run(qs(importStepName(*file_)), [&](Document& doc) {
+        return importFromFile(doc, *file_, request, hooks);
     });
     flushLog();
 

@@ -9,6 +9,7 @@
 #include "widgets/satellite_check_list.h"
 
 #include <QFrame>
+#include <memory>
 #include <QStringList>
 #include <array>
 
@@ -77,7 +78,8 @@ class ImportWizard : public QFrame {
 
     const FeatureContext& ctx_;
     ListViews& views_;
-    import::ImportedFile file_;
+    // The second file as last read; none before the first (it holds a whole database).
+    std::unique_ptr<import::ImportedFile> file_;
 
     QLabel* ititre_ = nullptr;
     QTabWidget* pgimport_ = nullptr;
