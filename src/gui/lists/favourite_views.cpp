@@ -255,29 +255,14 @@ void FavouritePage::refresh() {
     const Document& doc = ctx_.doc;
     for (int n = 1; n <= 10; ++n) {
         const FavouriteView& fav = doc.favViews()[size_t(n - 1)];
-        // Rows are built for the view on top; the others show nothing (no stale row or
-        // selection can be acted on) until they are shown.
-        stale_[size_t(n - 1)] = true;
-        if (n != shown_)
-            views_[size_t(n - 1)]->favouriteModel()->setView(utf8(text::cp1252ToUtf8(fav.title)),
-                                                             {});
+        views_[size_t(n - 1)]->favouriteModel()->setView(utf8(text::cp1252ToUtf8(fav.title)),
+                                                         buildFavouriteRows(doc.db(), fav.rows));
         efav_[size_t(n - 1)]->setText(utf8(text::cp1252ToUtf8(text::trimmed(fav.title))));
     }
-    fill(shown_);
     MakeMenuFav();
 }
 
-void FavouritePage::fill(int n) const {
-    if (n < 1 || n > 10 || !stale_[size_t(n - 1)]) return;
-    stale_[size_t(n - 1)] = false;
-    const Document& doc = ctx_.doc;
-    const FavouriteView& fav = doc.favViews()[size_t(n - 1)];
-    views_[size_t(n - 1)]->favouriteModel()->setView(utf8(text::cp1252ToUtf8(fav.title)),
-                                                     buildFavouriteRows(doc.db(), fav.rows));
-}
-
 FavouriteListView* FavouritePage::view(int n) const {
-    fill(n);
     return views_[size_t(n - 1)];
 }
 
@@ -310,7 +295,6 @@ int FavouritePage::pressedList() const {
 void FavouritePage::showList(int n) {
     if (n < 1 || n > 10) return;
     shown_ = n;
-    fill(n);
     for (int i = 1; i <= 10; ++i)
         lbfav_[size_t(i - 1)]->setChecked(i == n);
     stack_->setCurrentWidget(view(n));

@@ -58,15 +58,13 @@ class FavouritePage : public QObject {
     FavouritePage(const FeatureContext& ctx, MainPanel& panel, SourceViews& sources,
                   QObject* parent);
 
-    // The views, their titles, the title fields and the Favoris menu from the document. Only the
-    // view on top is filled at once; the others are emptied and filled when they are shown.
+    // All ten views, their titles, the title fields and the Favoris menu from the document.
     void refresh();
     // Shows list n (1..10): the only visible view, its button down, the source view, focused.
     void showList(int n);
     int shownList() const { return shown_; }
     // The list whose button is down; 0 when none is.
     int pressedList() const;
-    // The view of list n, its rows up to date.
     FavouriteListView* view(int n) const;
     // mnufavClick: the favourites page with list n.
     void mnufavClick(int n);
@@ -90,14 +88,12 @@ class FavouritePage : public QObject {
     QWidget* buildSorting(QWidget* parent);
     void headerClicked(int n, int section);
     void applySorting(int n);
-    void fill(int n) const;
     void pageShown(int index);
 
     const FeatureContext& ctx_;
     MainPanel& panel_;
     SourceViews& sources_;
     std::array<FavouriteListView*, 10> views_{};
-    mutable std::array<bool, 10> stale_{}; // the view shows nothing until it is filled
     std::array<QToolButton*, 10> lbfav_{};
     std::array<QLineEdit*, 10> efav_{};
     std::array<std::array<bool, 4>, 10> sortable_{};
