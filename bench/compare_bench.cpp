@@ -4,6 +4,7 @@
 #include "support/builder.h"
 #include "support/record_edits.h"
 
+#include "loaded_files.h"
 #include "ratio_report.h"
 #include <QBuffer>
 #include <QByteArray>
@@ -59,12 +60,8 @@ struct Fixture {
             for (int t = k % 10; t < kMaxTransponders; t += 10)
                 db.transponder(k, t).setFec((db.transponder(k, t).fec() + 1) % 13);
         }
-        auto bytesOf = [](const test::Builder& b) {
-            std::vector<uint8_t> f = b.file();
-            return QByteArray(reinterpret_cast<const char*>(f.data()), qsizetype(f.size()));
-        };
-        oldFile = bytesOf(oldSide);
-        newFile = bytesOf(newSide);
+        oldFile = bench::fileBytes(oldSide);
+        newFile = bench::fileBytes(newSide);
     }
 };
 
@@ -73,19 +70,12 @@ Fixture& fixture() {
     return f;
 }
 
-void load(QByteArray& file, Database& db, benchmark::State& state) {
-    QBuffer buffer(&file);
-    buffer.open(QIODevice::ReadOnly);
-    HeaderInfo info;
-    if (readContainer(buffer, db, info)) state.SkipWithError("load refused");
-}
-
 void BM_LoadBoth(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
         Database oldDb, newDb;
-        load(f.oldFile, oldDb, state);
-        load(f.newFile, newDb, state);
+        bench::readBytes(f.oldFile, oldDb, state);
+        bench::readBytes(f.newFile, newDb, state);
         benchmark::DoNotOptimize(oldDb.channelCount() + newDb.channelCount());
     }
 }

@@ -8,6 +8,7 @@
 #include "support/documents.h"
 #include "support/record_edits.h"
 
+#include "loaded_files.h"
 #include "ratio_report.h"
 #include <QBuffer>
 #include <QByteArray>
@@ -45,12 +46,8 @@ struct Fixture {
         }
         for (int n = 0; n < kFavouriteLists; ++n)
             scanned.setFavourites(n, {});
-        auto bytesOf = [](const test::Builder& b) {
-            std::vector<uint8_t> f = b.file();
-            return QByteArray(reinterpret_cast<const char*>(f.data()), qsizetype(f.size()));
-        };
-        keptFile = bytesOf(kept);
-        scannedFile = bytesOf(scanned);
+        keptFile = bench::fileBytes(kept);
+        scannedFile = bench::fileBytes(scanned);
         test::open(refDoc, kept);
         test::open(doc, scanned);
         reference = referenceOf(refDoc);
@@ -69,19 +66,12 @@ ReferenceOptions everything() {
     return o;
 }
 
-void load(QByteArray& file, Database& db, benchmark::State& state) {
-    QBuffer buffer(&file);
-    buffer.open(QIODevice::ReadOnly);
-    HeaderInfo info;
-    if (readContainer(buffer, db, info)) state.SkipWithError("load refused");
-}
-
 void BM_LoadBoth(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
         Database a, b;
-        load(f.keptFile, a, state);
-        load(f.scannedFile, b, state);
+        bench::readBytes(f.keptFile, a, state);
+        bench::readBytes(f.scannedFile, b, state);
         benchmark::DoNotOptimize(a.channelCount() + b.channelCount());
     }
 }

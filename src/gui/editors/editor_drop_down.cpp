@@ -1,5 +1,8 @@
 #include "editors/editor_drop_down.h"
 
+#include "document/fixups.h"
+#include "shell/command_runner.h"
+
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
@@ -56,6 +59,14 @@ void EditorDropDown::fitContents() {
     // Fields just shown have posted their layout requests: take them into account now.
     const QSize wanted = size().expandedTo(settledSizeHint());
     if (wanted != size()) setGeometry(fitted(pos(), wanted, parentWidget()));
+}
+
+void showEditorChanges(CommandRunner& runner, bool& changes, Refresh list, bool writeBack) {
+    if (!changes) return;
+    changes = false;
+    if (writeBack)
+        runner.fixUp(QStringLiteral("Write back favourites"), writeBackAndRebuildFavourites);
+    runner.refresh(list | Refresh::MainList | Refresh::Favourites | Refresh::WorkingLists);
 }
 
 void EditorDropDown::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,7 @@
 // Close in its footer.
 #pragma once
 
+#include "document/outcome.h"
 #include "widgets/drop_down_panel.h"
 
 class QPushButton;
@@ -40,5 +41,13 @@ class EditorDropDown : public DropDownPanel {
   private:
     QSize settledSizeHint();
 };
+
+class CommandRunner;
+
+// Shows what an editor validated while it was open (`changes`, cleared here) once it closes:
+// its own list (`list`: satellites or transponders) with the main list, the favourites and the
+// working lists. With `writeBack` the favourite views are written back and built again first,
+// as the footer's Close does.
+void showEditorChanges(CommandRunner& runner, bool& changes, Refresh list, bool writeBack);
 
 } // namespace teshhd::gui

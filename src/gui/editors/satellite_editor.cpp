@@ -3,7 +3,6 @@
 #include "widgets/locale_number.h"
 
 #include "base/cp1252.h"
-#include "document/fixups.h"
 #include "editors/editor_drop_down.h"
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
@@ -449,27 +448,21 @@ void SatelliteEditor::prevClick() {
 void SatelliteEditor::closeClick() {
     panel_->hide();
     if (!changes_) return;
-    changes_ = false;
-    ctx_.runner.fixUp(QStringLiteral("Write back favourites"), writeBackAndRebuildFavourites);
     // The satellite lists are filled again, showing the satellite edited (the global list
     // stays a list of all satellites).
     Document& doc = ctx_.doc;
     const bool keep = doc.view.displayMode != DisplayMode::Global && doc.db().isSatUsed(current_);
     doc.view.satChoice = keep ? current_ + 1 : 0;
-    ctx_.runner.refresh(Refresh::Satellites | Refresh::MainList | Refresh::Favourites |
-                        Refresh::WorkingLists);
+    showEditorChanges(ctx_.runner, changes_, Refresh::Satellites, true);
 }
 
 void SatelliteEditor::changedElsewhere() {
-    const bool shown = panel_->isDropped();
+    // What it validated before is shown with the change that closed it.
+    if (!panel_->isDropped()) changes_ = false;
     panel_->hide();
     current_ = -1;
     stamp_ = {};
-    // What it validated before is shown with the change that closed it.
-    if (shown && changes_)
-        ctx_.runner.refresh(Refresh::Satellites | Refresh::MainList | Refresh::Favourites |
-                            Refresh::WorkingLists);
-    changes_ = false;
+    showEditorChanges(ctx_.runner, changes_, Refresh::Satellites, false);
 }
 
 } // namespace teshhd::gui

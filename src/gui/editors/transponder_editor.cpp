@@ -3,7 +3,6 @@
 #include "widgets/locale_number.h"
 
 #include "base/cp1252.h"
-#include "document/fixups.h"
 #include "editors/editor_drop_down.h"
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
@@ -331,22 +330,16 @@ void TransponderEditor::prevClick() {
 
 void TransponderEditor::closeClick() {
     panel_->hide();
-    if (!changes_) return;
-    changes_ = false;
-    ctx_.runner.fixUp(QStringLiteral("Write back favourites"), writeBackAndRebuildFavourites);
-    ctx_.runner.refresh(Refresh::Transponders | Refresh::MainList | Refresh::Favourites |
-                        Refresh::WorkingLists);
+    showEditorChanges(ctx_.runner, changes_, Refresh::Transponders, true);
 }
 
 void TransponderEditor::changedElsewhere() {
-    const bool shown = panel_->isDropped();
+    // What it validated before is shown with the change that closed it.
+    if (!panel_->isDropped()) changes_ = false;
     panel_->hide();
     current_ = -1;
     stamp_ = {};
-    if (shown && changes_)
-        ctx_.runner.refresh(Refresh::Transponders | Refresh::MainList | Refresh::Favourites |
-                            Refresh::WorkingLists);
-    changes_ = false;
+    showEditorChanges(ctx_.runner, changes_, Refresh::Transponders, false);
 }
 
 } // namespace teshhd::gui
