@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 using namespace teshhd;
 using namespace teshhd::layout;
 using teshhd::test::Builder;
@@ -81,6 +84,48 @@ TEST(Layout, AccessBeyondATableThrows) {
     EXPECT_FALSE(db.isChannelUsed(-1));
     EXPECT_FALSE(db.isChannelUsed(kMaxChannels));
     EXPECT_FALSE(db.isTpUsed(80, 0));
+}
+
+// clear() and copyFrom() write every byte of their own record and none beside it; a copy
+// comes from another slot, another database (through a const view) or the record itself.
+template <typename Get> void checkWholeRecord(Get record, size_t size, const char* kind) {
+    SCOPED_TRACE(kind);
+    auto patterned = [](uint8_t seed) {
+        Database db;
+        for (auto* s : {&db.satSection(), &db.tpSection(), &db.chSection()})
+            test::fillPattern(s->data(), s->size(), seed);
+        return db;
+    };
+    const Database other = patterned(0x33);
+    Database db = patterned(0x5A);
+    const Database before = db;
+    auto same = [size](const auto& a, const auto& b) {
+        return std::memcmp(a.data(), b.data(), size) == 0;
+    };
+
+    record(db, 1).clear();
+    EXPECT_TRUE(std::all_of(record(db, 1).data(), record(db, 1).data() + size,
+                            [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(same(record(db, 0), record(before, 0)));
+    EXPECT_TRUE(same(record(db, 2), record(before, 2)));
+
+    record(db, 1).copyFrom(record(other, 5));
+    EXPECT_TRUE(same(record(db, 1), record(other, 5)));
+    record(db, 2).copyFrom(record(db, 3));
+    EXPECT_TRUE(same(record(db, 2), record(before, 3)));
+    record(db, 3).copyFrom(record(db, 3));
+    EXPECT_TRUE(same(record(db, 3), record(before, 3)));
+    EXPECT_TRUE(same(record(db, 0), record(before, 0)));
+    EXPECT_TRUE(same(record(db, 4), record(before, 4)));
+}
+
+TEST(Layout, WholeRecordsAreClearedAndCopiedExactly) {
+    checkWholeRecord([](auto& db, int i) { return db.satellite(i); }, kSatRecordSize, "satellite");
+    checkWholeRecord([](auto& db, int i) { return db.transponder(7, i); }, kTpRecordSize,
+                     "transponder");
+    checkWholeRecord([](auto& db, int i) { return db.channel(i); }, kChRecordSize, "channel");
+    static_assert(Satellite::kSize == kSatRecordSize && ConstTransponder::kSize == kTpRecordSize &&
+                  Channel::kSize == kChRecordSize);
 }
 
 // PID writes change the low 13 bits only; a PID reads from the low 13 bits.

@@ -36,7 +36,7 @@ test::Builder fiveTransponders() {
 
 TEST(ChannelRemoval, FreesTheSlotAndItsFirstEntryInEveryList) {
     Database db = fiveTransponders().db;
-    ASSERT_TRUE(removeChannel(db, 3));
+    ASSERT_TRUE(freeChannel(db, 3));
     EXPECT_FALSE(db.channel(3).inUse());
     EXPECT_EQ(db.channel(3).isUsed(), 0);
     EXPECT_EQ(db.channel(3).satId(), -1);
@@ -47,27 +47,40 @@ TEST(ChannelRemoval, FreesTheSlotAndItsFirstEntryInEveryList) {
     EXPECT_EQ(entries(db.favourite(0)), (std::vector<int>{7, 3, 5})); // first entry only
     EXPECT_EQ(db.favourite(0).entry(3), -1);
     EXPECT_EQ(entries(db.favourite(1)), (std::vector<int>{2})); // lists without it keep their count
-    EXPECT_EQ(db.channelCount(), 10u);                          // the caller's to lower
+    EXPECT_EQ(db.channelCount(), 9u);
 
-    ASSERT_TRUE(removeChannel(db, 7));
+    ASSERT_TRUE(freeChannel(db, 7));
     EXPECT_TRUE(entries(db.radioList()).empty());
     EXPECT_EQ(db.radioList().entry(0), -1);
-    EXPECT_FALSE(removeChannel(db, 10000));
+    EXPECT_EQ(db.channelCount(), 8u);
+    EXPECT_FALSE(freeChannel(db, 10000));
+    EXPECT_EQ(db.channelCount(), 8u);
 }
 
 TEST(ChannelRemoval, SeveralAtOnceEqualsOneByOne) {
     const Database start = fiveTransponders().db;
     Database oneByOne = start;
     for (int c : {7, 3, 9})
-        removeChannel(oneByOne, c);
+        freeChannel(oneByOne, c);
     Database together = start;
     const int chosen[6] = {7, 3, 9, 3, -4, 12000};
-    EXPECT_EQ(removeChannels(together, chosen), 3);
+    EXPECT_EQ(freeChannels(together, chosen), 3);
     EXPECT_TRUE(together == oneByOne);
-    lowerChannelCount(together, 3);
     EXPECT_EQ(together.channelCount(), 7u);
-    lowerChannelCount(together, 50);
-    EXPECT_EQ(together.channelCount(), 0u);
+}
+
+// channelCount drops by the slots that were in use, never below 0.
+TEST(ChannelRemoval, CountDropsByTheChannelsInUse) {
+    Database db = fiveTransponders().db;
+    const int freeAlready[2] = {3, 3};
+    freeChannel(db, 3);
+    EXPECT_EQ(freeChannels(db, freeAlready), 0);
+    EXPECT_EQ(db.channelCount(), 9u);
+
+    db.setChannelCount(2); // undercounts the seven channels in use
+    const int three[3] = {0, 1, 2};
+    EXPECT_EQ(freeChannels(db, three), 3);
+    EXPECT_EQ(db.channelCount(), 0u);
 }
 
 TEST(TransponderRemoval, RenumbersTheChannelsAndRemovesItsOwn) {

@@ -133,8 +133,8 @@ TEST(WorkingLists, ProvidersLanguagesCas) {
     add("", {0x4B00});
     add("arte", {0x0B00, 0x0500});
     ProviderLists prov = FillProv(b.db);
-    EXPECT_EQ(prov.cbProv, (std::vector<std::string>{"arte", "Canal+", "zdf"}));
-    EXPECT_EQ(prov.lbp, (std::vector<std::string>{"arte", "Canal+", "UNKNOWN", "zdf"}));
+    EXPECT_EQ(prov.choices, (std::vector<std::string>{"arte", "Canal+", "zdf"}));
+    EXPECT_EQ(prov.grouping, (std::vector<std::string>{"arte", "Canal+", "UNKNOWN", "zdf"}));
     EXPECT_EQ(FillCAS(b.db), (std::vector<std::string>{"Biss", "Conax", "Seca/MediaGuard",
                                                        "Undefined", "Viaccess"}));
     std::vector<std::string> lang = FillLang();

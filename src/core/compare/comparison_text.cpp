@@ -1,6 +1,7 @@
 #include "compare/comparison_text.h"
 
 #include "base/cp1252.h"
+#include "database/char_sets.h"
 #include "text/labels.h"
 
 #include <QJsonDocument>
@@ -59,7 +60,7 @@ std::vector<std::string> ChannelRowTexts::columns(int c) {
     out.push_back(favourites(c));
     out.push_back(std::move(satName));
     out.emplace_back(ch.isRadio() ? "RA" : "TV");
-    out.emplace_back(ch.providerCharSet() == 18 ? "1" : "0");
+    out.emplace_back(ch.providerCharSet() == charset::kNewChannelMark ? "1" : "0");
     out.push_back(std::to_string(t));
     return out;
 }

@@ -1,5 +1,7 @@
 #include "database/rebuild.h"
 
+#include "database/char_sets.h"
+
 namespace teshhd {
 
 using namespace layout;
@@ -8,7 +10,7 @@ namespace {
 
 void resetOrderList(ChannelList list, const char* name) {
     list.setCount(0);
-    list.setCharSet(17);
+    list.setCharSet(charset::kOrderListTitle);
     list.setTitle(name);
     for (int i = 0; i < list.capacity(); ++i) list.setEntry(i, -1);
 }
@@ -34,8 +36,8 @@ void clearRecord(Channel ch) {
     ch.setEditedFlag(ch.editedFlag() & ~1u);
     ch.setVideopid(0);
     ch.setAudiopid(0);
-    ch.setNameCharSet(0);
-    ch.setProviderCharSet(0);
+    ch.setNameCharSet(charset::kCleared);
+    ch.setProviderCharSet(charset::kCleared);
     ch.setMinage(0);
 }
 
@@ -63,7 +65,7 @@ void VerifyIntegrity(Database& db, ChannelTableState& state) {
             continue;
         }
         ch.setIsUsed(1);
-        if (state.statusReset) ch.setProviderCharSet(2);
+        if (state.statusReset) ch.setProviderCharSet(charset::kNormal);
         bool radioKind = ch.isRadio();
         if (radioKind) {
             if (radioCount < kRadioListCapacity) radio.setEntry(radioCount++, int16_t(c));

@@ -4,6 +4,7 @@
 #include "database/bytes.h"
 #include "database/layout.h"
 
+#include <cstring>
 #include <type_traits>
 
 namespace teshhd {
@@ -39,12 +40,34 @@ template <typename B> class RecordBase {
     B* p_;
 };
 
+// A record of fixed size N that can be cleared or copied whole. R is the record template, so
+// a record copies only from a record of its own kind (mutable or const view).
+template <template <typename> class R, typename B, size_t N>
+class WholeRecord : public RecordBase<B> {
+  public:
+    using RecordBase<B>::RecordBase;
+    using RecordBase<B>::Mutable;
+    static constexpr size_t kSize = N;
+    // Every byte of the record set to zero.
+    void clear() const
+        requires Mutable
+    {
+        std::memset(this->p_, 0, N);
+    }
+    // Every byte taken from `source` (which may be this same record).
+    template <typename S> void copyFrom(const R<S>& source) const
+        requires Mutable
+    {
+        std::memmove(this->p_, source.data(), N);
+    }
+};
+
 // One satellite record (100 bytes) with the LNB and DiSEqC settings of both tuners.
-template <typename B> class SatelliteT : public RecordBase<B> {
+template <typename B> class SatelliteT : public WholeRecord<SatelliteT, B, layout::kSatRecordSize> {
     using RecordBase<B>::p_;
 
   public:
-    using RecordBase<B>::RecordBase;
+    using WholeRecord<SatelliteT, B, layout::kSatRecordSize>::WholeRecord;
     using RecordBase<B>::Mutable;
     TESHHD_U32(satId, setSatId, 0)
     TESHHD_U8(dbStaus, setDbStaus, 4)
@@ -75,11 +98,12 @@ template <typename B> class SatelliteT : public RecordBase<B> {
 };
 
 // One transponder record (88 bytes).
-template <typename B> class TransponderT : public RecordBase<B> {
+template <typename B>
+class TransponderT : public WholeRecord<TransponderT, B, layout::kTpRecordSize> {
     using RecordBase<B>::p_;
 
   public:
-    using RecordBase<B>::RecordBase;
+    using WholeRecord<TransponderT, B, layout::kTpRecordSize>::WholeRecord;
     using RecordBase<B>::Mutable;
     TESHHD_U32(tptsId, setTptsId, 0)
     TESHHD_U32(tponId, setTponId, 8)
@@ -117,11 +141,11 @@ template <typename B> class BlockT : public RecordBase<B> {
 };
 
 // One channel record (228 bytes).
-template <typename B> class ChannelT : public RecordBase<B> {
+template <typename B> class ChannelT : public WholeRecord<ChannelT, B, layout::kChRecordSize> {
     using RecordBase<B>::p_;
 
   public:
-    using RecordBase<B>::RecordBase;
+    using WholeRecord<ChannelT, B, layout::kChRecordSize>::WholeRecord;
     using RecordBase<B>::Mutable;
     static constexpr uint16_t kPidMask = 0x1FFF;
     TESHHD_U8(nameCharSet, setNameCharSet, 0)

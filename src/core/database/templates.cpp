@@ -1,5 +1,6 @@
 #include "database/templates.h"
 
+#include "database/char_sets.h"
 #include "database/container.h"
 #include "base/cp1252.h"
 
@@ -70,7 +71,7 @@ void writeSatellite(Database& db, int k, const SatDef& def) {
     Satellite s = db.satellite(k);
     s.setSatId(uint32_t(k));
     s.setDbStaus(1);
-    s.setNameCharSet(2);
+    s.setNameCharSet(charset::kNormal);
     s.setName(text::utf8ToCp1252(def.name));
     s.setDegrees(uint16_t(def.tenths));
     s.setWestEastFlag(uint32_t(def.flag));
@@ -115,7 +116,7 @@ void writeTerrestrialPlan(Database& db) {
             tp.setIffrequency(4);
         }
         tp.setIsUsed(1);
-        tp.setTpnameCharSet(2);
+        tp.setTpnameCharSet(charset::kNormal);
     }
 }
 
@@ -132,10 +133,10 @@ void writeEmptyChannelSection(Database& db) {
         l.setTitle(title);
         for (int i = 0; i < l.capacity(); ++i) l.setEntry(i, -1);
     };
-    initList(db.tvList(), 17, "TV");
-    initList(db.radioList(), 17, "Radio");
+    initList(db.tvList(), charset::kOrderListTitle, "TV");
+    initList(db.radioList(), charset::kOrderListTitle, "Radio");
     for (int n = 0; n < kFavouriteLists; ++n)
-        initList(db.favourite(n), 2, "Favorites " + std::to_string(n + 1));
+        initList(db.favourite(n), charset::kNormal, "Favorites " + std::to_string(n + 1));
 }
 
 } // namespace
@@ -182,12 +183,12 @@ void emptySatelliteTable(Database& db) {
     const int n = db.satLimit();
     for (int k = 0; k < n; ++k) {
         Satellite s = db.satellite(k);
-        std::memset(s.data(), 0, kSatRecordSize);
+        s.clear();
         s.setSatId(0xFFFFFFFF);
         Block b = db.block(k);
         const int tps = db.tpLimit(k);
         for (int t = 0; t < tps; ++t) {
-            std::memset(db.transponder(k, t).data(), 0, kTpRecordSize);
+            db.transponder(k, t).clear();
             b.setOrder(t, -1);
         }
         b.setTpCount(0);
@@ -201,7 +202,7 @@ void DeleteAllNewTp(Database& db) {
         Block b = db.block(k);
         const int tps = db.tpLimit(k);
         for (int t = 0; t < tps; ++t) {
-            std::memset(db.transponder(k, t).data(), 0, kTpRecordSize);
+            db.transponder(k, t).clear();
             b.setOrder(t, 0);
         }
         b.setTpCount(0);

@@ -1,11 +1,11 @@
 #include "editing/channel_editor.h"
 
 #include "base/cp1252.h"
+#include "database/char_sets.h"
 #include "database/rebuild.h"
 #include "text/labels.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace teshhd {
 
@@ -111,7 +111,7 @@ void storeFields(Channel ch, const ChannelForm& f) {
         ch.setCasId(int(i), ids[i]);
         ch.setCrypted(1);
     }
-    ch.setProviderCharSet(2);
+    ch.setProviderCharSet(charset::kNormal);
 }
 
 // The favourite step: views written back, then c joins or leaves lists as the boxes say.
@@ -290,11 +290,11 @@ Outcome addChannel(Document& doc, int sat, int tp, const ChannelForm& form, int*
     Database& w = scope.db();
     Channel ch = w.channel(slot);
     // The new record starts from zero: nothing of a channel that held the slot before stays.
-    std::memset(ch.data(), 0, layout::kChRecordSize);
+    ch.clear();
     storeFields(ch, form);
     w.satellite(sat).setIsSatActive(1);
-    ch.setNameCharSet(2);
-    ch.setProviderCharSet(18);
+    ch.setNameCharSet(charset::kNormal);
+    ch.setProviderCharSet(charset::kNewChannelMark);
     ch.setTpIndex(int16_t(tp));
     ch.setSatId(int16_t(w.satellite(sat).satId()));
     ch.setDeliveryType(1);

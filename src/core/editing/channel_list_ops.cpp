@@ -26,7 +26,7 @@ Outcome deleteChannels(Document& doc, const ChannelSelection& selected) {
     EditScope scope(doc, "Delete channels");
     Outcome out;
     if (sel.source == kMainListView) {
-        lowerChannelCount(scope.db(), removeChannels(scope.db(), sel.channels));
+        freeChannels(scope.db(), sel.channels);
         SaveFav(scope.db(), scope.favViews(), true);
         out.refresh = Refresh::MainList | Refresh::Favourites | Refresh::WorkingLists;
     } else {
@@ -119,7 +119,7 @@ Outcome deleteAllChannels(Document& doc, int satChoice) {
     EditScope scope(doc, "Delete all channels");
     Database& w = scope.db();
     const uint32_t before = w.channelCount();
-    lowerChannelCount(w, removeChannels(w, chosen));
+    freeChannels(w, chosen);
     const uint32_t after = w.channelCount();
     // The views are written back first: channels copied into a view and not yet written
     // back stay in their lists.

@@ -1,6 +1,5 @@
 #include "editing/channel_removal.h"
 
-#include <cstring>
 #include <vector>
 
 namespace teshhd {
@@ -10,7 +9,7 @@ using namespace layout;
 namespace {
 
 void freeRecord(Channel ch) {
-    std::memset(ch.data(), 0, kChRecordSize);
+    ch.clear();
     ch.setSatId(-1);
     ch.setTpIndex(-1);
 }
@@ -39,16 +38,14 @@ void dropFirstEntries(ChannelList list, std::vector<uint8_t>& marked) {
     list.setCount(uint16_t(list.count() - taken.size()));
 }
 
-} // namespace
-
-bool removeChannel(Database& db, int c) {
-    if (!Database::isChannelSlot(c)) return false;
-    const int one[] = {c};
-    removeChannels(db, one);
-    return true;
+void lowerChannelCount(Database& db, int n) {
+    const uint32_t count = db.channelCount();
+    db.setChannelCount(count > uint32_t(n) ? count - uint32_t(n) : 0);
 }
 
-int removeChannels(Database& db, std::span<const int> chosen) {
+} // namespace
+
+int freeChannels(Database& db, std::span<const int> chosen) {
     std::vector<uint8_t> marked(kMaxChannels, 0);
     int removed = 0;
     for (int c : chosen) {
@@ -61,12 +58,15 @@ int removeChannels(Database& db, std::span<const int> chosen) {
     dropFirstEntries(db.radioList(), marked);
     for (int n = 0; n < kFavouriteLists; ++n)
         dropFirstEntries(db.favourite(n), marked);
+    lowerChannelCount(db, removed);
     return removed;
 }
 
-void lowerChannelCount(Database& db, int n) {
-    const uint32_t count = db.channelCount();
-    db.setChannelCount(count > uint32_t(n) ? count - uint32_t(n) : 0);
+bool freeChannel(Database& db, int c) {
+    if (!Database::isChannelSlot(c)) return false;
+    const int one[] = {c};
+    freeChannels(db, one);
+    return true;
 }
 
 } // namespace teshhd

@@ -1,4 +1,5 @@
-// The channel removal routine: frees channel slots and takes them out of the order lists.
+// The channel removal routine: frees channel slots, takes them out of the order lists and
+// lowers channelCount.
 #pragma once
 
 #include "database/database.h"
@@ -7,18 +8,15 @@
 
 namespace teshhd {
 
-// Frees channel slot c: the record is zeroed with isUsed 0 and satId and tpIndex 0xFFFF, and
-// the first entry naming c is taken out of the TV list, the radio list and each favourite
-// list (later entries move up, the count drops by one, -1 fills the freed position).
-// channelCount is the caller's to lower. False when c is no channel slot.
-bool removeChannel(Database& db, int c);
+// Frees the chosen channel slots with one pass over each list. Each freed record is zeroed
+// with isUsed 0 and satId and tpIndex 0xFFFF, and the first entry naming it is taken out of
+// the TV list, the radio list and each favourite list (later entries move up, the count drops
+// by one, -1 fills the freed position): the same result as freeing them one by one. A slot
+// named twice is freed once; entries that are no channel slot are skipped. channelCount drops
+// by the number of freed slots that were in use (never below 0); that number is returned.
+int freeChannels(Database& db, std::span<const int> chosen);
 
-// The routine for several slots at once, with one pass over each list: the same result as
-// removing them one by one. A slot named twice is removed once. Returns the number of slots
-// removed (each was in use), by which the caller lowers channelCount.
-int removeChannels(Database& db, std::span<const int> chosen);
-
-// Lowers channelCount by n, never below 0.
-void lowerChannelCount(Database& db, int n);
+// freeChannels for one slot. False when c is no channel slot.
+bool freeChannel(Database& db, int c);
 
 } // namespace teshhd

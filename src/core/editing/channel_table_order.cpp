@@ -1,7 +1,6 @@
 #include "editing/channel_table_order.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace teshhd {
@@ -57,24 +56,23 @@ void reorderChannelTable(Database& db, std::span<const int> order) {
     for (size_t i = m, next = 0; i < size_t(kMaxChannels); ++i)
         if (source[i] < 0) source[i] = freeSlots[next++];
 
-    // The records lie one after another in the channel section.
-    uint8_t* table = db.channel(0).data();
-    auto record = [&](size_t i) { return table + i * kChRecordSize; };
-    uint8_t held[kChRecordSize];
-    for (size_t start = 0; start < size_t(kMaxChannels); ++start) {
-        if (source[start] < 0 || size_t(source[start]) == start) continue;
-        std::memcpy(held, record(start), kChRecordSize);
-        size_t at = start;
-        while (size_t(source[at]) != start) {
-            const size_t from = size_t(source[at]);
-            std::memcpy(record(at), record(from), kChRecordSize);
-            source[at] = -1;
+    uint8_t heldBytes[Channel::kSize];
+    const Channel held(heldBytes);
+    for (int start = 0; start < kMaxChannels; ++start) {
+        if (source[size_t(start)] < 0 || source[size_t(start)] == start) continue;
+        held.copyFrom(db.channel(start));
+        int at = start;
+        while (source[size_t(at)] != start) {
+            const int from = source[size_t(at)];
+            db.channel(at).copyFrom(db.channel(from));
+            source[size_t(at)] = -1;
             at = from;
         }
-        std::memcpy(record(at), held, kChRecordSize);
-        source[at] = -1;
+        db.channel(at).copyFrom(held);
+        source[size_t(at)] = -1;
     }
-    std::memset(record(m), 0, (size_t(kMaxChannels) - m) * kChRecordSize);
+    for (int c = int(m); c < kMaxChannels; ++c)
+        db.channel(c).clear();
     db.setChannelCount(uint32_t(taken.size()));
 }
 

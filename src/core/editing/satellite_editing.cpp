@@ -1,5 +1,6 @@
 #include "editing/satellite_editing.h"
 
+#include "database/char_sets.h"
 #include "editing/transponder_editing.h"
 #include "editing/typed_numbers.h"
 
@@ -251,7 +252,7 @@ SatelliteStored validateSatellite(Document& doc, SatelliteTarget target,
     db.setIfchannel(uint8_t(*readWhole(form.ifChannel, 0xFF)));
     db.setIfFreq(uint16_t(*readWhole(form.ifFreq, 0xFFFF)));
     sat.setDbStaus(1);
-    sat.setNameCharSet(2);
+    sat.setNameCharSet(charset::kNormal);
     return {Outcome::changed(Refresh::None), s};
 }
 
@@ -265,16 +266,17 @@ Outcome deleteSatellite(Document& doc, int d) {
     // range) keep their place, and so do the channels that refer to them.
     const int end = std::max(db.satLimit(), d + 1);
     for (int k = d; k + 1 < end; ++k) {
-        std::memcpy(db.satellite(k).data(), db.satellite(k + 1).data(), kSatRecordSize);
+        db.satellite(k).copyFrom(db.satellite(k + 1));
         db.satellite(k).setSatId(uint32_t(k));
         copyBlockContents(db, k + 1, k);
     }
     const int last = end - 1;
-    std::memset(db.satellite(last).data(), 0, kSatRecordSize);
+    db.satellite(last).clear();
     Block freed = db.block(last);
-    std::memset(freed.data() + kTpRecordsOffset, 0, kTpRecordSize * kMaxTransponders);
-    for (int i = 0; i < kMaxTransponders; ++i)
+    for (int i = 0; i < kMaxTransponders; ++i) {
+        db.transponder(last, i).clear();
         freed.setOrder(i, 0);
+    }
     freed.setTpCount(0);
     for (int k = d; k < last; ++k)
         nameOwner(db, k);

@@ -106,9 +106,9 @@ struct SatelliteStored {
 // What validation would refuse (empty name, unreadable numbers, full table, no satellite).
 std::optional<Refusal> checkSatelliteForm(const Database& db, SatelliteTarget target,
                                           const SatelliteForm& form);
-// BtnValidSat: stores the fields into the target slot and the table-wide settings, or into a
-// new satellite in the first free slot (its transponder block emptied first). Nothing is
-// written when a field is refused.
+// The satellite editor's Validate: stores the fields into the target slot and the table-wide
+// settings, or into a new satellite in the first free slot (its transponder block emptied first).
+// Nothing is written when a field is refused.
 SatelliteStored validateSatellite(Document& doc, SatelliteTarget target, const SatelliteForm& form);
 
 // Deletes satellite d: its channels and transponders, then the satellites above it move down

@@ -6,7 +6,6 @@
 #include "text/labels.h"
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace teshhd {
@@ -182,12 +181,11 @@ int removeAllTransponders(Database& db, int s) {
     db.scanChannels([&](int c) {
         if (isChannelOfSatellite(db, c, s)) tuned.push_back(c);
     });
-    const int removed = removeChannels(db, tuned);
-    lowerChannelCount(db, removed);
+    const int removed = freeChannels(db, tuned);
     Block block = db.block(s);
     const int n = db.tpLimit(s);
     for (int t = 0; t < n; ++t) {
-        std::memset(db.transponder(s, t).data(), 0, kTpRecordSize);
+        db.transponder(s, t).clear();
         block.setOrder(t, 0);
     }
     block.setTpCount(0);

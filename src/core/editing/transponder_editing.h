@@ -56,8 +56,8 @@ struct TransponderStored {
 // (200 transponders), a duplicate (the trilingual warning).
 std::optional<Refusal> checkTransponderForm(const Database& db, TransponderTarget target,
                                             const TransponderForm& form);
-// BtnValidTp after its confirmation: stores the fields (a new transponder takes slot tpCount
-// and the next order position). Nothing is written when refused.
+// The transponder editor's Validate after its confirmation: stores the fields (a new transponder
+// takes slot tpCount and the next order position). Nothing is written when refused.
 TransponderStored validateTransponder(Document& doc, TransponderTarget target,
                                       const TransponderForm& form);
 

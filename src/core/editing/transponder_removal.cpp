@@ -2,7 +2,6 @@
 
 #include "editing/channel_removal.h"
 
-#include <cstring>
 #include <vector>
 
 namespace teshhd {
@@ -36,13 +35,12 @@ int removeTransponder(Database& db, int s, int b, bool withChannels) {
         else if (t > b)
             db.channel(c).setTpIndex(int16_t(t - 1));
     });
-    const int removed = removeChannels(db, tuned);
-    lowerChannelCount(db, removed);
+    const int removed = freeChannels(db, tuned);
 
     Block block = db.block(s);
     for (int t = b; t + 1 < n; ++t)
-        std::memcpy(db.transponder(s, t).data(), db.transponder(s, t + 1).data(), kTpRecordSize);
-    std::memset(db.transponder(s, n - 1).data(), 0, kTpRecordSize);
+        db.transponder(s, t).copyFrom(db.transponder(s, t + 1));
+    db.transponder(s, n - 1).clear();
 
     int gone = b;
     for (int i = 0; i < n; ++i)

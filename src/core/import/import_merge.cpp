@@ -1,10 +1,10 @@
 #include "import/import_merge.h"
 
 #include "base/cp1252.h"
+#include "database/char_sets.h"
 #include "editing/transponder_removal.h"
 #include "text/labels.h"
 
-#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -289,7 +289,7 @@ MergeResult mergeSatellite(Database& db, FavouriteViews& views, const ImportedFi
                 continue;
             }
             Transponder to = db.transponder(open, slot);
-            std::memcpy(to.data(), tp.data(), kTpRecordSize);
+            to.copyFrom(tp);
             to.setIsUsed(1);
             Block block = db.block(open);
             block.setOrder(slot, int16_t(slot));
@@ -320,9 +320,9 @@ MergeResult mergeSatellite(Database& db, FavouriteViews& views, const ImportedFi
                 }
                 ++k.newChannels;
                 Channel ch = db.channel(p);
-                std::memcpy(ch.data(), source.data(), kChRecordSize);
+                ch.copyFrom(source);
                 ch.setTpIndex(int16_t(target));
-                ch.setProviderCharSet(18); // the new-channel mark
+                ch.setProviderCharSet(charset::kNewChannelMark);
                 ch.setIsUsed(1);
                 ch.setSatId(openId);
                 ch.setEditedFlag(ch.editedFlag() & ~1u);

@@ -45,9 +45,9 @@ Message importStartLine(const Database& db, int open);
 // The lines after the last satellite.
 void logImportEnd(const PassHooks& hooks);
 
-// BtnImportClick without the window: the favourite views written back, each chosen satellite
-// in use merged from its match (the buffers checked against the file first), the end lines,
-// the global list of all satellites as the view, the rebuild with the status reset and the
+// The import wizard's Import without the window: the favourite views written back, each chosen
+// satellite in use merged from its match (the buffers checked against the file first), the end
+// lines, the global list of all satellites as the view, the rebuild with the status reset and the
 // write-back with refresh. A cancel ends the loop before the next satellite; the end runs all
 // the same. Opens its own edit scope: the run is one step of the history.
 Outcome importFromFile(Document& doc, ImportedFile& file, const ImportRequest& request,

@@ -1,12 +1,12 @@
 #include "update/update_merge.h"
 
 #include "base/cp1252.h"
+#include "database/char_sets.h"
 #include "text/labels.h"
 #include "update/web_text.h"
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 namespace teshhd::update {
@@ -222,7 +222,7 @@ void foldAdjacentTransponder(MergeContext& ctx, int i) {
                         lineArgs(base, utf8(ch.servicename()))),
                 {ctx.sat, i, c});
         }
-        std::memset(db.transponder(ctx.sat, l).data(), 0, kTpRecordSize);
+        db.transponder(ctx.sat, l).clear();
         return;
     }
 }
@@ -344,7 +344,7 @@ void mergeChannel(MergeContext& ctx, int t, const ChannelEntry& entry) {
     }
 
     Channel ch = db.channel(slot);
-    std::memset(ch.data(), 0, kChRecordSize);
+    ch.clear();
     const bool upperNew = o.capitalizeNames && o.capitalizeScope == UpperNameScope::UpdatedOrNew;
     writeName(ch, upperNew ? upperWeb(webName) : webName);
     ch.setSatId(int16_t(satId));
@@ -357,8 +357,8 @@ void mergeChannel(MergeContext& ctx, int t, const ChannelEntry& entry) {
     if (!lng.empty()) ch.setLanguageCode(1, lng.substr(0, 3));
     ch.setProvider(trimWeb(entry.Prov));
     ch.setIsUsed(1);
-    ch.setNameCharSet(2);
-    ch.setProviderCharSet(18); // the new-channel mark
+    ch.setNameCharSet(charset::kNormal);
+    ch.setProviderCharSet(charset::kNewChannelMark);
     ch.setMinage(0);
     Satellite sat = db.satellite(ctx.sat);
     sat.setDbStaus(1);

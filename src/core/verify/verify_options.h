@@ -1,4 +1,4 @@
-// The options of the optimise-and-verify pass: the nine check boxes cbv1 ... cbv9.
+// The options of the optimise-and-verify pass: nine checks, keyed cbv1 ... cbv9.
 #pragma once
 
 #include <array>
@@ -8,13 +8,25 @@
 namespace teshhd {
 
 struct VerifyOptions {
+    // The checks by number, the n of their key "cbv<n>".
+    enum Check : int {
+        kNoName = 1,      // no name, or only "."
+        kNoStream = 2,    // neither video nor audio PID
+        kBadTpIndex = 3,  // transponder index outside the block
+        kBadTpTuning = 4, // transponder frequency or symbol rate 0
+        kUnusedTp = 5,    // transponder not in use
+        kBadTpCodes = 6,  // FEC, polarisation or west/east flag out of range
+        kDuplicates = 7,  // duplicate channels
+        kTestNames = 8,   // names starting with "test"
+        kNonameNames = 9, // names holding "noname"
+    };
     static constexpr int kCount = 9;
     // The panel's initial values: cbv1 to cbv7 on, cbv8 ("Test") and cbv9 ("Noname") off.
     // The packing (cbvx) always runs and is no option here.
     std::array<bool, kCount> on{true, true, true, true, true, true, true, false, false};
 
-    // Option n (1..9), as cbv<n>.
-    bool cbv(int n) const { return n >= 1 && n <= kCount && on[size_t(n - 1)]; }
+    // Whether check n (1..9) runs.
+    bool enabled(int n) const { return n >= 1 && n <= kCount && on[size_t(n - 1)]; }
     void set(int n, bool value) {
         if (n >= 1 && n <= kCount) on[size_t(n - 1)] = value;
     }

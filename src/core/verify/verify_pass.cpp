@@ -148,39 +148,42 @@ const char* failedCheck(Database& db, int k, int c, const VerifyOptions& o, Veri
         ++sum.badRecords;
         return line;
     };
-    if (o.cbv(1) && (trimmedName.empty() || trimmedName == "."))
+    if (o.enabled(VerifyOptions::kNoName) && (trimmedName.empty() || trimmedName == "."))
         return bad("[%04d: Delete] No name or incorrect name: [%s]");
-    if (o.cbv(2) && ch.videopid() == 0 && ch.audiopid() == 0)
+    if (o.enabled(VerifyOptions::kNoStream) && ch.videopid() == 0 && ch.audiopid() == 0)
         return bad("[%04d: Delete] No stream video and audio: [%s]");
     // A transponder index outside the block is a bad index: with cbv3 off the transponder
     // checks cannot judge it and leave it alone.
     const int t = ch.tpIndex();
     const bool inBlock = Database::isTpSlot(t);
-    if (o.cbv(3) && !inBlock) return bad("[%04d: Delete] Bad transponder index: [%s]");
+    if (o.enabled(VerifyOptions::kBadTpIndex) && !inBlock)
+        return bad("[%04d: Delete] Bad transponder index: [%s]");
     if (inBlock) {
         const Transponder tp = db.transponder(k, t);
         auto badTp = [&](const char* line) {
             tp.setIsUsed(0);
             return bad(line);
         };
-        if (o.cbv(4) && tp.frequency() == 0)
+        if (o.enabled(VerifyOptions::kBadTpTuning) && tp.frequency() == 0)
             return badTp("[%04d: Delete] Frequency of transponder is incorrect: [%s]");
-        if (o.cbv(4) && tp.symbolRate() == 0)
+        if (o.enabled(VerifyOptions::kBadTpTuning) && tp.symbolRate() == 0)
             return badTp("[%04d: Delete] Symbol Rate transponder is incorrect: [%s]");
-        if (o.cbv(5) && tp.isUsed() == 0) return bad("[%04d: Delete] Transponder unused: [%s]");
-        if (o.cbv(6) && tp.fec() >= uint32_t(text::kFecLabels))
+        if (o.enabled(VerifyOptions::kUnusedTp) && tp.isUsed() == 0)
+            return bad("[%04d: Delete] Transponder unused: [%s]");
+        if (o.enabled(VerifyOptions::kBadTpCodes) && tp.fec() >= uint32_t(text::kFecLabels))
             return badTp("[%04d: Delete] FEC incorrect: [%s]");
-        if (o.cbv(6) && tp.pol() >= uint32_t(text::kPolLabels))
+        if (o.enabled(VerifyOptions::kBadTpCodes) && tp.pol() >= uint32_t(text::kPolLabels))
             return badTp("[%04d: Delete] Polarization incorrect: [%s]");
-        if (o.cbv(6) && tp.westEastFlag() >= uint32_t(text::kDirectionLabels))
+        if (o.enabled(VerifyOptions::kBadTpCodes) &&
+            tp.westEastFlag() >= uint32_t(text::kDirectionLabels))
             return badTp("[%04d: Delete] Flag West/East incorrect: [%s]");
     }
     const std::string lower = lowerAscii(trimmedName);
-    if (o.cbv(8) && lower.starts_with("test")) {
+    if (o.enabled(VerifyOptions::kTestNames) && lower.starts_with("test")) {
         ++sum.testChannels;
         return "[%04d: Delete] channel [%s]";
     }
-    if (o.cbv(9) && lower.find("noname") != std::string::npos) {
+    if (o.enabled(VerifyOptions::kNonameNames) && lower.find("noname") != std::string::npos) {
         ++sum.nonameChannels;
         return "[%04d: Delete] channel [%s]";
     }
@@ -330,7 +333,7 @@ VerifySummary verifyPass(VerifyTarget target, const VerifyOptions& options,
     sum.countBefore = db.channelCount();
     SaveFav(db, target.favViews, false);
     try {
-        if (options.cbv(7)) {
+        if (options.enabled(VerifyOptions::kDuplicates)) {
             // In this pass a duplicate only loses isUsed; the packing leaves it behind.
             const std::vector<int> victims = logDuplicates(db, finder(db, -1), hooks);
             for (int c : victims)
@@ -365,7 +368,7 @@ int duplicatesPass(VerifyTarget target, int satellite, const VerifyHooks& hooks,
         log(hooks, " ");
         if (!victims.empty()) {
             // DeleteItemFromGlobal for each: the same result as one by one.
-            lowerChannelCount(db, removeChannels(db, victims));
+            freeChannels(db, victims);
             FillFav(db, target.favViews);
         }
     } catch (...) {

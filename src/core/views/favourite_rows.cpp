@@ -1,6 +1,7 @@
 #include "views/favourite_rows.h"
 
 #include "base/cp1252.h"
+#include "database/char_sets.h"
 #include "text/labels.h"
 
 #include <cstdio>
@@ -41,7 +42,7 @@ std::vector<FavouriteRow> buildFavouriteRows(const Database& db, const std::vect
         col[FavVideoPid] = text::pidText(ch.videopid(), false);
         col[FavTeletextPid] = text::pidText(ch.txtpid(), false);
         col[FavServiceType] = ch.isRadio() ? "RA" : "TV";
-        row.bold = ch.providerCharSet() == 18;
+        row.bold = ch.providerCharSet() == charset::kNewChannelMark;
         const std::optional<int> k = db.satelliteOf(c);
         if (!k) continue;
         if (!named[size_t(*k)]) {

@@ -1,6 +1,7 @@
 #include "views/fill_item.h"
 
 #include "base/cp1252.h"
+#include "database/char_sets.h"
 #include "text/labels.h"
 
 #include <cstdio>
@@ -66,7 +67,7 @@ bool RowFiller::FillItem(Row& row, int k, int c) {
     col[ColFavoris] = favourites_.numbers(c);
     col[ColSatellite] = satelliteName(k);
     col[ColServiceType].assign(ch.isRadio() ? "RA" : "TV", 2);
-    row.bold = ch.providerCharSet() == 18;
+    row.bold = ch.providerCharSet() == charset::kNewChannelMark;
     col[ColNew].assign(1, row.bold ? '1' : '0');
     col[ColTpIndex] = std::to_string(t);
     return true;

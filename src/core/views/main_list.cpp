@@ -122,7 +122,7 @@ class Builder {
             addGroup("UNKNOWN");
             break;
         case 5:
-            indexed(FillProv(db_).lbp, true);
+            indexed(FillProv(db_).grouping, true);
             break;
         case 6:
             indexed(FillCAS(db_), false);

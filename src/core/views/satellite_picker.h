@@ -8,7 +8,7 @@
 
 namespace teshhd {
 
-// cbSort: 0 "Sort by default", 1 "Sort by A...Z", 2 "Sort by Position".
+// The satellite picker's order: 0 "Sort by default", 1 "Sort by A...Z", 2 "Sort by Position".
 enum class SatelliteOrder { Default = 0, Name = 1, Position = 2 };
 
 struct SatelliteEntry {

@@ -20,12 +20,12 @@ ProviderLists FillProv(const Database& db) {
     db.scanChannels([&](int c) {
         std::string provider = db.channel(c).provider();
         if (provider.empty()) return;
-        if (seen.insert(text::upperCp1252(provider)).second) out.cbProv.push_back(provider);
+        if (seen.insert(text::upperCp1252(provider)).second) out.choices.push_back(provider);
     });
-    sortNoCase(out.cbProv);
-    out.lbp = out.cbProv;
-    out.lbp.push_back("UNKNOWN");
-    sortNoCase(out.lbp);
+    sortNoCase(out.choices);
+    out.grouping = out.choices;
+    out.grouping.push_back("UNKNOWN");
+    sortNoCase(out.grouping);
     return out;
 }
 

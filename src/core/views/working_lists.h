@@ -14,8 +14,8 @@ void sortNoCase(std::vector<std::string>& texts);
 // FillProv: providers of the used channels, one per spelling without regard to case (the
 // spelling met first in slot order), sorted. Windows-1252 texts.
 struct ProviderLists {
-    std::vector<std::string> lbp;    // with "UNKNOWN" in its sorted place
-    std::vector<std::string> cbProv; // the channel editor's choices, without "UNKNOWN"
+    std::vector<std::string> grouping; // the main list's groups: "UNKNOWN" in its sorted place
+    std::vector<std::string> choices;  // the channel editor's choices, without "UNKNOWN"
 };
 ProviderLists FillProv(const Database& db);
 

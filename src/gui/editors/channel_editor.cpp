@@ -310,7 +310,7 @@ void ChannelEditor::fillLists() {
     const Document& doc = ctx_.doc;
     const QSignalBlocker block(cbProv_);
     cbProv_->clear();
-    for (const std::string& p : FillProv(doc.db()).cbProv)
+    for (const std::string& p : FillProv(doc.db()).choices)
         cbProv_->addItem(utf8(text::cp1252ToUtf8(p)), QByteArray::fromStdString(p));
     for (int n = 0; n < layout::kFavouriteLists; ++n)
         cbfav_[size_t(n)]->setText(utf8(favouriteCaption(doc.favViews()[size_t(n)], n + 1)));

@@ -97,7 +97,7 @@ VerifyPanel::VerifyPanel(const FeatureContext& ctx, ListViews& views)
     for (int n = 1; n <= VerifyOptions::kCount; ++n) {
         auto* box = new QCheckBox(qs(kOptionCaptions[n - 1]), panOpt_);
         box->setObjectName(QStringLiteral("cbv%1").arg(n));
-        box->setChecked(VerifyOptions{}.cbv(n));
+        box->setChecked(VerifyOptions{}.enabled(n));
         cbv_[size_t(n - 1)] = box;
         optLayout->addWidget(box);
     }
