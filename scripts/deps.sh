@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts: installs missing Debian packages when run as root.
 # teshhd_install_deps installs what building, running and testing need (scripts/build, run,
 # test); the tools of the other scripts are installed by the script that uses them with
