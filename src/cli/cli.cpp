@@ -2,6 +2,7 @@
 
 #include "command.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace teshhd::cli {
@@ -16,13 +17,51 @@ const Command* find(const QString& name) {
     return nullptr;
 }
 
+// The first sentence of a command's summary with its line breaks undone: the summary wraps
+// its paragraph at fixed places, which the overview's narrower column cannot keep.
+QString leadSentence(const QString& summary) {
+    const QString flat = summary.simplified();
+    for (qsizetype i = 0; i < flat.size(); ++i) {
+        // A full stop ends the sentence when a blank or the end follows; "..." does not.
+        const bool stop = flat[i] == '.' && (i + 1 == flat.size() || flat[i + 1] == ' ') &&
+                          (i == 0 || flat[i - 1] != '.');
+        if (stop) return flat.left(i + 1);
+    }
+    return flat;
+}
+
+// `text` broken into lines of at most `width` characters at blanks; lines after the first
+// start with `indent` blanks (a word longer than a line stands alone).
+QString wrapped(const QString& text, qsizetype indent, qsizetype width) {
+    QString out;
+    qsizetype column = indent;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+        if (column > indent && column + 1 + word.size() > width) {
+            out += '\n' + QString(indent, ' ');
+            column = indent;
+        } else if (column > indent) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+    }
+    return out;
+}
+
 QString overview() {
+    constexpr qsizetype kWidth = 79;
+    qsizetype nameWidth = 0;
+    for (const auto& c : commands())
+        nameWidth = std::max(nameWidth, c->name().size());
     QString s = QStringLiteral("usage: teshhd-cli COMMAND [ARGUMENTS]\n\ncommands:\n");
     for (const auto& c : commands())
-        s += QStringLiteral("  %1  %2\n").arg(c->name(), -10).arg(c->summary().section('\n', 0, 0));
+        s += QStringLiteral("  %1  %2\n")
+                 .arg(c->name(), -int(nameWidth))
+                 .arg(wrapped(leadSentence(c->summary()), nameWidth + 4, kWidth));
     s += QStringLiteral(
-        "\n\"teshhd-cli help COMMAND\" or \"teshhd-cli COMMAND --help\" shows a command's "
-        "arguments.\nExit status: 0 done, 1 usage error, 2 refused.\n");
+        "\n\"teshhd-cli help COMMAND\" or \"teshhd-cli COMMAND --help\" shows a command's\n"
+        "arguments. Exit status: 0 done, 1 usage error, 2 refused.\n");
     return s;
 }
 

@@ -4,13 +4,13 @@
 // documents and the cells they must show there (scripts/check-documents reads them back
 // through an office suite).
 #include "base/cp1252.h"
-#include "support/builder.h"
 #include "database/bytes.h"
 #include "export/biff8_workbook.h"
 #include "export/document_export.h"
 #include "export/html_document.h"
 #include "export/rtf_document.h"
 #include "export/xls_document.h"
+#include "support/builder.h"
 
 #include <QDir>
 #include <QFile>
@@ -332,6 +332,8 @@ std::string unescapeHtml(std::string s) {
                 out += '>';
             else if (e == "quot")
                 out += '"';
+            else if (e == "nbsp")
+                out += ' ';
             else if (e[0] == '#') {
                 const char32_t cp = char32_t(std::stoul(e.substr(1)));
                 out += QString::fromUcs4(&cp, 1).toStdString();
@@ -463,6 +465,45 @@ TEST(HtmlDocument, OneTableWrappedInThePageSettings) {
     PrintTable breaks = table;
     breaks.rows[0][2] = "two\r\nlines\x01";
     EXPECT_EQ(readHtmlTable(exports::htmlDocument(breaks))[1][2], "two\nlines");
+}
+
+TEST(HtmlDocument, BlanksABrowserWouldFoldAreNoBreakSpaces) {
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"10709-L-01000  NONE", "10709-L-01000 &nbsp;NONE"},
+        {"one blank", "one blank"},
+        {"a   b c", "a &nbsp;&nbsp;b c"},
+        {" leading", "&nbsp;leading"},
+        {"  two leading", "&nbsp;&nbsp;two leading"},
+        {"line\n next", "line<br>&nbsp;next"},
+        {"trailing  ", "trailing &nbsp;"},
+        {"a &  <b>", "a &amp; &nbsp;&lt;b&gt;"},
+        {"\xC3\xA9  \xC3\xA9", "&#233; &nbsp;&#233;"},
+    };
+    PrintTable table = sampleTable(false, false);
+    for (const Case& c : cases) {
+        table.rows[0][3] = c.text;
+        const std::string html = exports::htmlDocument(table);
+        EXPECT_NE(html.find(std::string("<td>") + c.written + "</td>"), std::string::npos)
+            << c.text;
+        EXPECT_EQ(readHtmlTable(html)[1][3], c.text);
+    }
+
+    // The transponder column's two blanks, as the print table makes them.
+    const PrintTable sample = sampleTable(true, true);
+    const std::string html = exports::htmlDocument(sample);
+    int doubled = 0;
+    for (const TextRow& row : sample.rows)
+        for (const std::string& cell : row)
+            if (const size_t at = cell.find("  "); at != std::string::npos) {
+                ++doubled;
+                EXPECT_NE(html.find(cell.substr(0, at) + " &nbsp;"), std::string::npos) << cell;
+            }
+    EXPECT_GT(doubled, 0);
+    EXPECT_EQ(html.find("  "), std::string::npos);
 }
 
 TEST(RtfDocument, OneTableWithABoldHeadingRow) {

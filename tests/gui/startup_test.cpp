@@ -5,13 +5,16 @@
 #include "shell/app_settings.h"
 #include "shell/skins.h"
 #include "support/builder.h"
+#include "support/small_filesystem.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 using namespace teshhd;
@@ -25,6 +28,7 @@ class StartupTest : public QObject {
     void skinSettingIsReadWrittenAndSurvivesRestart();
     void skinValuesAreMatchedByTheirNumber();
     void unusableProgramFolderIsRefused();
+    void installedOrUnwritableProgramKeepsItsFoldersInTheUsersDataFolder();
     void unwritableSettingsFileWarnsAndGoesOn();
     void exitQuestionDecidesWhetherTheWindowCloses();
     void aboutBoxClosesOnEscapeAndOnItsPicture();
@@ -133,6 +137,69 @@ void StartupTest::unusableProgramFolderIsRefused() {
     writeAll(file, "x");
     QVERIFY(!gui::ProgramFolders::portable(file + "/home").prepare());
     QVERIFY(!gui::ProgramFolders::portable(file).prepare());
+}
+
+void StartupTest::installedOrUnwritableProgramKeepsItsFoldersInTheUsersDataFolder() {
+    QTemporaryDir dir;
+    const QString user = dir.path() + "/user/.local/share/teshhd";
+    const QString config = dir.path() + "/user/.config/teshhd";
+    QVERIFY(QDir().mkpath(dir.path() + "/build/bin"));
+    QVERIFY(QDir().mkpath(dir.path() + "/usr/bin"));
+    QVERIFY(QDir().mkpath(dir.path() + "/usr/share/teshhd/LanguageHD"));
+    QVERIFY(QDir().mkpath(dir.path() + "/copy/bin"));
+
+    struct Case {
+        const char* name;
+        QString programDir;
+        QString home;
+    };
+    const Case cases[] = {
+        {"build tree", dir.path() + "/build/bin", dir.path() + "/build/bin"},
+        {"installed prefix", dir.path() + "/usr/bin", user},
+        {"installed prefix, path not clean", dir.path() + "/usr/share/../bin", user},
+        // A bin/ folder without the shared files beside it is a copy of the program.
+        {"portable copy in a bin folder", dir.path() + "/copy/bin", dir.path() + "/copy/bin"},
+        // Without a data folder (no home folder known) the program folder is all there is.
+        {"no user folder", dir.path() + "/usr/bin", dir.path() + "/usr/bin"},
+    };
+    for (const Case& c : cases) {
+        const QString userDir = QString(c.name) == "no user folder" ? QString() : user;
+        const gui::ProgramFolders f =
+            gui::ProgramFolders::forProgram(c.programDir, userDir, config);
+        QVERIFY2(f.home == c.home, c.name);
+        QVERIFY2(f.languageDir == c.home + "/LanguageHD", c.name);
+        QVERIFY2(f.sourceDir == c.home + "/SourceHD", c.name);
+        QVERIFY2(f.settingsFile == config + "/TeshHD408.ini", c.name);
+    }
+    // The installed copy's folders are made on first use.
+    QVERIFY(gui::ProgramFolders::forProgram(dir.path() + "/usr/bin", user, config).prepare());
+    QVERIFY(QDir(user + "/LanguageHD").exists());
+    QVERIFY(QDir(user + "/SourceHD").exists());
+
+    // A start without --home from this build tree keeps the portable behaviour.
+    const gui::ProgramFolders standard = gui::ProgramFolders::standard();
+    QCOMPARE(standard.home, QDir::cleanPath(QCoreApplication::applicationDirPath()));
+    QCOMPARE(standard.settingsFile,
+             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                 "/TeshHD408.ini");
+
+    // A program folder that refuses new files: a read-only file system (for root, whom
+    // permissions do not stop) or a folder without write permission.
+    test::SmallFileSystem small(1 << 20);
+    QString locked = dir.path() + "/locked/bin";
+    if (small.mounted()) {
+        locked = small.filePath("bin");
+        QVERIFY(QDir().mkpath(locked));
+        QCOMPARE(QProcess::execute("mount", {"-o", "remount,ro", small.path()}), 0);
+    } else {
+        QVERIFY(QDir().mkpath(locked));
+        QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const bool refused = !gui::ProgramFolders::portable(locked).prepare();
+    const gui::ProgramFolders f = gui::ProgramFolders::forProgram(locked, user, config);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!refused) QSKIP("permissions do not stop this user");
+    QCOMPARE(f.home, user);
 }
 
 void StartupTest::unwritableSettingsFileWarnsAndGoesOn() {

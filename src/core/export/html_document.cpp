@@ -8,7 +8,17 @@ namespace {
 
 std::string escaped(const std::string& utf8) {
     std::string out;
+    // A browser folds a run of blanks into one and drops blanks at the start of a line: every
+    // blank after the first of a run, and one that starts the cell or a line, is written as a
+    // no-break space, so "10709-L-01000  NONE" keeps its two blanks.
+    bool plainBlankAllowed = false;
     for (char32_t ch : QString::fromUtf8(utf8.data(), qsizetype(utf8.size())).toStdU32String()) {
+        if (ch == ' ') {
+            out += plainBlankAllowed ? " " : "&nbsp;";
+            plainBlankAllowed = false;
+            continue;
+        }
+        if (ch >= 0x20 || ch == '\n') plainBlankAllowed = ch != '\n';
         switch (ch) {
         case '&':
             out += "&amp;";

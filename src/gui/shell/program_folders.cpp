@@ -20,6 +20,20 @@ ProgramFolders under(const QString& home) {
     return f;
 }
 
+// A folder on a read-only medium, or one of another user, exists but refuses new files.
+bool acceptsNewFiles(const QString& dir) {
+    QTemporaryFile probe(dir + QStringLiteral("/.teshhd-probe-XXXXXX"));
+    return probe.open();
+}
+
+// The bin/ folder of an installation prefix: the package and `cmake --install` put the
+// shared files beside it, in share/teshhd.
+bool isInstalledBinDir(const QString& dir) {
+    const QDir bin(dir);
+    return bin.dirName() == QLatin1String("bin") &&
+           QFileInfo(bin.filePath(QStringLiteral("../share/teshhd"))).isDir();
+}
+
 } // namespace
 
 ProgramFolders ProgramFolders::portable(const QString& home) {
@@ -29,9 +43,16 @@ ProgramFolders ProgramFolders::portable(const QString& home) {
 }
 
 ProgramFolders ProgramFolders::standard() {
-    ProgramFolders f = under(QCoreApplication::applicationDirPath());
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    f.settingsFile = config + QLatin1Char('/') + QLatin1String(kSettingsName);
+    return forProgram(QCoreApplication::applicationDirPath(),
+                      QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
+                      QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+}
+
+ProgramFolders ProgramFolders::forProgram(const QString& programDir, const QString& userDataDir,
+                                          const QString& configDir) {
+    const bool own = !isInstalledBinDir(programDir) && acceptsNewFiles(programDir);
+    ProgramFolders f = under(own || userDataDir.isEmpty() ? programDir : userDataDir);
+    f.settingsFile = configDir + QLatin1Char('/') + QLatin1String(kSettingsName);
     return f;
 }
 
@@ -39,9 +60,7 @@ bool ProgramFolders::prepare() const {
     QDir dir;
     if (!dir.mkpath(home) || !QFileInfo(home).isDir()) return false;
     if (!dir.mkpath(languageDir) || !dir.mkpath(sourceDir)) return false;
-    // A folder on a read-only medium exists but refuses new files.
-    QTemporaryFile probe(home + QStringLiteral("/.teshhd-probe-XXXXXX"));
-    return probe.open();
+    return acceptsNewFiles(home);
 }
 
 } // namespace teshhd::gui

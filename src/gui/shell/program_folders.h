@@ -13,8 +13,15 @@ struct ProgramFolders {
 
     // The program folder `home` with the settings file inside it (a portable copy, tests).
     static ProgramFolders portable(const QString& home);
-    // The executable's folder, with the settings file in the user's configuration folder.
+    // The folders of a start without --home: see forProgram(), with the executable's folder,
+    // the user's data folder (~/.local/share/teshhd) and configuration folder (~/.config/teshhd).
     static ProgramFolders standard();
+    // The program folder is `programDir` (a build tree, a copy unpacked anywhere) unless the
+    // program is installed (`programDir` is the bin/ folder of a prefix whose share/teshhd
+    // exists) or `programDir` cannot be written: then it is `userDataDir`, so that every
+    // user of an installed copy has folders of their own. The settings file is in `configDir`.
+    static ProgramFolders forProgram(const QString& programDir, const QString& userDataDir,
+                                     const QString& configDir);
 
     // Creates the program folder if missing and the two sub-folders, and proves the program
     // folder can be written. False when the program cannot run from there.
