@@ -69,8 +69,9 @@ class EditCommand : public Command {
             if (outcome.refusal) throw Refused{*outcome.refusal};
             done.push_back(doc.history().position() != before);
             undone.clear();
-            for (const Message& note : outcome.notes)
-                printOut(render(note) + QLatin1Char('\n'));
+            for (const auto* texts : {&outcome.notes, &outcome.reports})
+                for (const Message& text : *texts)
+                    printOut(render(text) + QLatin1Char('\n'));
         }
         saveOrRefuse(doc, args.positional[1]);
         return kOk;

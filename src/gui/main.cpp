@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "shell/editor_application.h"
 #include "shell/program_folders.h"
+#include "shell/program_names.h"
 #include "shell/qt_prompter.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ int runEditor() {
                                        : ProgramFolders::standard();
     QtPrompter prompter;
     if (!folders.prepare()) {
-        prompter.error(nullptr, QApplication::applicationDisplayName(),
+        prompter.error(nullptr, QString::fromLatin1(kApplicationTitle),
                        QStringLiteral("The application cannot run on a support such as DVD or "
                                       "CD or a read-only support."));
         return 1;
@@ -43,7 +44,7 @@ int runEditor() {
         }
         return QApplication::exec();
     } catch (const std::exception& e) {
-        prompter.error(nullptr, QApplication::applicationDisplayName(),
+        prompter.error(nullptr, QString::fromLatin1(kApplicationTitle),
                        QString::fromLocal8Bit(e.what()));
         return 1;
     }
@@ -54,8 +55,6 @@ int runEditor() {
 int main(int argc, char** argv) {
     if (std::optional<int> status = teshhd::gui::answerWithoutWindow(argc, argv)) return *status;
     teshhd::gui::EditorApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("teshhd"));
-    QApplication::setApplicationDisplayName(QStringLiteral("DRAV Vantor HD v4.07"));
-    QApplication::setApplicationVersion(QStringLiteral("4.08"));
+    teshhd::gui::nameApplication();
     return runEditor();
 }

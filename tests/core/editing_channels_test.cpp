@@ -161,8 +161,10 @@ TEST(DeleteAllChannels, OneSatelliteOrAllAndTheReport) {
         EXPECT_TRUE(s.db().isChannelUsed(0));
         EXPECT_EQ(s.doc.view.displayMode, DisplayMode::Global);
         EXPECT_EQ(s.doc.view.satChoice, 0);
-        ASSERT_EQ(out.notes.size(), 1u);
-        EXPECT_EQ(renderMessage(out.notes[0]), "Global List before = 9\n"
+        // The report goes to a plain box.
+        EXPECT_TRUE(out.notes.empty());
+        ASSERT_EQ(out.reports.size(), 1u);
+        EXPECT_EQ(renderMessage(out.reports[0]), "Global List before = 9\n"
                                                "Global List after  = 7\n\n"
                                                "TV List            = 6\n"
                                                "Radio List         = 1\n"
@@ -174,7 +176,7 @@ TEST(DeleteAllChannels, OneSatelliteOrAllAndTheReport) {
         EXPECT_EQ(s.db().channelCount(), 0u);
         EXPECT_EQ(s.db().tvList().count(), 0);
         EXPECT_EQ(s.db().radioList().count(), 0);
-        EXPECT_NE(renderMessage(out.notes.at(0)).find("Deleted            = 9 channels"),
+        EXPECT_NE(renderMessage(out.reports.at(0)).find("Deleted            = 9 channels"),
                   std::string::npos);
     }
     {
@@ -182,6 +184,7 @@ TEST(DeleteAllChannels, OneSatelliteOrAllAndTheReport) {
         Sample s;
         const Outcome out = deleteAllChannels(s.doc, 5);
         EXPECT_EQ(out.notes.at(0).key, "opd1_15");
+        EXPECT_EQ(out.notes.at(0).trail, "\n"); // followed by a line break
         EXPECT_EQ(s.doc.history().size(), 0u);
     }
 }

@@ -177,8 +177,8 @@ TEST(TransponderDeletion, EmptyOnesAreCountedAndSlotOneExaminedTwice) {
     Document doc;
     test::open(doc, b);
     const Outcome out = deleteEmptyTransponders(doc, s);
-    ASSERT_EQ(out.notes.size(), 1u);
-    EXPECT_EQ(renderMessage(out.notes[0]), "2 transponder(s) was deleted... ");
+    ASSERT_EQ(out.reports.size(), 1u); // a plain box
+    EXPECT_EQ(renderMessage(out.reports[0]), "2 transponder(s) was deleted... ");
     EXPECT_EQ(doc.db().block(s).tpCount(), 2u);
     EXPECT_EQ(doc.db().channel(late).tpIndex(), 1);
     EXPECT_EQ(doc.db().transponder(s, 1).frequency(), 11000000u);

@@ -79,7 +79,7 @@ std::string formatMessageText(std::string_view text, const std::vector<std::stri
 std::string renderMessage(const Message& m, const MessageLookup& lookup) {
     std::optional<std::string> found;
     if (lookup) found = lookup(m.key);
-    return m.lead + formatMessageText(found ? *found : m.key, m.args);
+    return m.lead + formatMessageText(found ? *found : m.key, m.args) + m.trail;
 }
 
 } // namespace teshhd

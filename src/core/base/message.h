@@ -16,6 +16,7 @@ struct Message {
     std::string key;
     std::vector<std::string> args; // UTF-8
     std::string lead;              // literal text (UTF-8) shown before the key's text: "3 "
+    std::string trail;             // literal text (UTF-8) shown after it: "\n"
 
     Message() = default;
     Message(std::string k) : key(std::move(k)) {}

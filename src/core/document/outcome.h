@@ -32,9 +32,12 @@ struct Outcome {
     // Set when the command refused: nothing was changed.
     std::optional<Refusal> refusal;
     Refresh refresh = Refresh::None;
-    // Texts the command shows in a plain message box when it is done (a count of deleted
-    // records, a report).
+    // Texts the command tells in an information box when it is done (a cut selection, a
+    // satellite with nothing to delete).
     std::vector<Message> notes;
+    // Counts and reports shown in a plain box, without an icon (deleted transponders, the
+    // report of "Delete all channels").
+    std::vector<Message> reports;
 
     static Outcome refused(Message message, Message title = "Warning") {
         Outcome o;

@@ -102,7 +102,9 @@ Outcome deleteAllChannels(Document& doc, int satChoice) {
         const int s = satChoice - 1;
         if (!db.isSatUsed(s)) {
             Outcome out;
-            out.notes.push_back(Message("opd1_15"));
+            Message nothing("opd1_15");
+            nothing.trail = "\n";
+            out.notes.push_back(std::move(nothing));
             return out;
         }
         ids.insert(uint16_t(db.satellite(s).satId()));
@@ -129,7 +131,7 @@ Outcome deleteAllChannels(Document& doc, int satChoice) {
     doc.view.tpChoice = 0;
 
     Outcome out = Outcome::changed(Refresh::All);
-    out.notes.push_back(
+    out.reports.push_back(
         Message("Global List before = %s\n"
                 "Global List after  = %s\n\n"
                 "TV List            = %s\n"

@@ -215,7 +215,7 @@ Outcome deleteEmptyTransponders(Document& doc, int s) {
         }
     }
     Outcome out = Outcome::changed(Refresh::Satellites | Refresh::MainList);
-    out.notes.push_back(Message("%s transponder(s) was deleted... ", {std::to_string(removed)}));
+    out.reports.push_back(Message("%s transponder(s) was deleted... ", {std::to_string(removed)}));
     return out;
 }
 

@@ -207,6 +207,8 @@ void MainWindow::buildMenus() {
     recentMenu_ = files->addMenu(QStringLiteral("Recent files"));
     recentMenu_->setObjectName(QStringLiteral("mnuRecent"));
     files->addSeparator();
+    connect(addCommand(files, "menuSave", "Save", QKeySequence::Save), &QAction::triggered, this,
+            &MainWindow::save);
     connect(addCommand(files, "menu1_2", "Save as ZCL File", Qt::Key_F10), &QAction::triggered,
             this, &MainWindow::BtnSaveAsHDClick);
     // The features answer the commands they own (U2C, update, import, compare).
@@ -288,8 +290,17 @@ void MainWindow::buildCentre() {
     fx1_->setMinimumHeight(90);
     layout->addWidget(fx1_);
 
+    // Before a load: how to start.
     emptyArea_ = new QWidget(centre);
     emptyArea_->setObjectName(QStringLiteral("panEmpty"));
+    auto* startHint = new QLabel(
+        QStringLiteral("Open a ZCL file with Files > Open ZCL File (F2),\n"
+                       "or start a new one with Files > New empty file (F3)."),
+        emptyArea_);
+    startHint->setObjectName(QStringLiteral("lbStartHint"));
+    startHint->setAlignment(Qt::AlignCenter);
+    auto* emptyLayout = new QVBoxLayout(emptyArea_);
+    emptyLayout->addWidget(startHint, 0, Qt::AlignCenter);
     layout->addWidget(emptyArea_, 1);
 
     mainPanel_ = new MainPanel(centre);
@@ -474,12 +485,13 @@ void MainWindow::remember(const QString& path) {
 
 bool MainWindow::confirmDiscard() {
     if (!doc_.loaded() || !doc_.modified()) return true;
-    const QString file = doc_.isNew() ? text("opd0_1") : QDir::toNativeSeparators(doc_.filePath());
+    const QString file = doc_.isNew() ? QStringLiteral("the new database")
+                                      : QDir::toNativeSeparators(doc_.filePath());
     const Answer answer = prompter_.question3(
         this, BoxKind::Warning, QStringLiteral("Unsaved changes"),
         QStringLiteral("The changes to %1 are not saved.\n\nSave them first?").arg(file),
         QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel"));
-    if (answer == Answer::Yes) return BtnSaveAsHDClick();
+    if (answer == Answer::Yes) return save();
     return answer == Answer::No;
 }
 
@@ -537,16 +549,19 @@ bool MainWindow::BtnSaveAsHDClick() {
             Answer::Yes)
             return false;
     }
+    return saveTo(path, actions_.caption(QStringLiteral("menu1_2")));
+}
+
+bool MainWindow::saveTo(const QString& path, const QString& what) {
     // The core writes a temporary file and renames it over the target, so the old file
     // stays intact until the new one is complete; the first time a file is replaced, the old
     // one is kept beside it as "<file>.bak".
     SaveOutcome outcome;
-    const bool saved =
-        runner_->runFile(actions_.caption(QStringLiteral("menu1_2")), [&](Document& doc) {
-            outcome = saveContainer(doc, path, SaveOptions{.keepBackup = true});
-            // The save ended the bold mark of the channels added since the last save.
-            return Outcome::changed(Refresh::MainList | Refresh::Favourites);
-        });
+    const bool saved = runner_->runFile(what, [&](Document& doc) {
+        outcome = saveContainer(doc, path, SaveOptions{.keepBackup = true});
+        // The save ended the bold mark of the channels added since the last save.
+        return Outcome::changed(Refresh::MainList | Refresh::Favourites);
+    });
     if (!saved) return false;
     switch (outcome.status) {
     case SaveStatus::NoData:
@@ -564,11 +579,26 @@ bool MainWindow::BtnSaveAsHDClick() {
     return true;
 }
 
+// Files > Save: the opened file written in place (with its backup the first time); a new
+// database, which has no file yet, is saved as with "Save as ZCL File".
+bool MainWindow::save() {
+    if (!doc_.loaded() || doc_.db().satCount() < 1) {
+        prompter_.warning(this, QStringLiteral("Warning"), text("opd1_0"));
+        return false;
+    }
+    if (doc_.isNew() || !QFileInfo(doc_.filePath()).isAbsolute()) return BtnSaveAsHDClick();
+    return saveTo(doc_.filePath(), actions_.caption(QStringLiteral("menuSave")));
+}
+
 void MainWindow::BtnOpenInternal() {
-    if (doc_.loaded() && prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"),
-                                          qs(kNewFileWarning)) != Answer::Yes)
+    // Unsaved changes: one question, Save / Discard / Cancel; otherwise the warning alone.
+    if (doc_.loaded() && doc_.modified()) {
+        if (!confirmDiscard()) return;
+    } else if (doc_.loaded() &&
+               prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"),
+                                  qs(kNewFileWarning)) != Answer::Yes) {
         return;
-    if (!confirmDiscard()) return;
+    }
     host_->setWindowTitle(actions_.action(QStringLiteral("menu1_0"))->text());
     host_->showInCommon(newPanel_);
 }
@@ -596,12 +626,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    const Answer answer =
-        prompter_.question(this, BoxKind::Question, qs(kBanner),
-                           QStringLiteral("Thank you for using ") + qs(kProduct) +
-                               QStringLiteral(".\n\nDo you really want to exit the application ?"),
-                           QStringLiteral("Yes "), QStringLiteral("No"));
-    if (answer != Answer::Yes || !confirmDiscard()) {
+    // Unsaved changes: one question, Save / Discard / Cancel; otherwise the exit question.
+    const bool leave =
+        doc_.loaded() && doc_.modified()
+            ? confirmDiscard()
+            : prompter_.question(
+                  this, BoxKind::Question, qs(kBanner),
+                  QStringLiteral("Thank you for using ") + qs(kProduct) +
+                      QStringLiteral(".\n\nDo you really want to exit the application ?"),
+                  QStringLiteral("Yes "), QStringLiteral("No")) == Answer::Yes;
+    if (!leave) {
         event->ignore();
         return;
     }

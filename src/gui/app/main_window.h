@@ -61,6 +61,8 @@ class MainWindow : public QMainWindow {
     bool openFile(const QString& path); // the load without the dialog
     // "Save as ZCL File"; true when the file was written.
     bool BtnSaveAsHDClick();
+    // "Save": the opened file in place; a new database as "Save as ZCL File".
+    bool save();
     // Asks Save / Discard / Cancel while the document holds unsaved changes; true when the
     // caller may go on (saved or discarded).
     bool confirmDiscard();
@@ -113,6 +115,7 @@ class MainWindow : public QMainWindow {
     void buildMenus();
     void buildCentre();
     void buildFeatures();
+    bool saveTo(const QString& path, const QString& what);
     QAction* addCommand(QMenu* menu, const char* name, const char* caption, QKeySequence key = {});
     QMenu* addMenu(const char* name, const char* title);
     bool readSettingsAtStart();

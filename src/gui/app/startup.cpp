@@ -4,6 +4,11 @@
 
 namespace teshhd::gui {
 
+void nameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("teshhd"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("4.08"));
+}
+
 const QCommandLineOption& homeOption() {
     static const QCommandLineOption option(
         QStringLiteral("home"),
@@ -30,8 +35,7 @@ std::optional<int> answerWithoutWindow(int argc, char** argv) {
     }
     if (!asked) return std::nullopt;
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("teshhd"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("4.08"));
+    nameApplication();
     QCommandLineParser parser;
     describeCommandLine(parser);
     parser.process(app); // prints the help or the version and ends the program

@@ -7,7 +7,9 @@
 #include "menus/context_menus.h"
 #include "shell/command_runner.h"
 #include "shell/feature_context.h"
+#include "shell/program_names.h"
 #include "shell/prompter.h"
+#include "views/transponder_picker.h"
 #include "views/working_lists.h"
 #include "widgets/drop_down_panel.h"
 #include "widgets/radio_group.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTreeView>
@@ -167,6 +170,10 @@ void ChannelEditor::build(QWidget* area) {
     connect(panel_->headerButton(1), &QPushButton::clicked, this, &ChannelEditor::prevClick);
     connect(panel_->footerButton(0), &QPushButton::clicked, this, &ChannelEditor::closeClick);
     connect(BtnValidChan_, &QPushButton::clicked, this, &ChannelEditor::BtnValidChanClick);
+    // Escape closes the panel, as it closes the other editors.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel_);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &ChannelEditor::closeClick);
     connect(cbx_, &QCheckBox::toggled, gbExtend_, &QWidget::setVisible);
     if (auto* layout = qobject_cast<QBoxLayout*>(area->layout())) layout->addWidget(panel_);
 }
@@ -373,6 +380,14 @@ void ChannelEditor::open(bool add) {
 }
 
 void ChannelEditor::mnuEditChanClick() {
+    const Document& doc = ctx_.doc;
+    if (!doc.loaded()) return;
+    // A satellite whose transponder list is empty has no list to edit a channel of.
+    if (buildTransponderPicker(doc.db(), doc.view.satChoice).entries.empty()) {
+        ctx_.prompter.message(ctx_.window, BoxKind::Plain, QString::fromLatin1(kApplicationTitle),
+                              QStringLiteral("no list detected"));
+        return;
+    }
     const int source = sources_.source();
     if (source == kNoView) return;
     const SelectedRows rows = sources_.selectedRows(source, 1);

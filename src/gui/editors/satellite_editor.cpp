@@ -258,8 +258,10 @@ bool SatelliteEditor::eventFilter(QObject* watched, QEvent* event) {
 
 bool SatelliteEditor::degreesKeyPress(QKeyEvent* key) {
     const QString typed = key->key() == Qt::Key_Backspace ? QStringLiteral("\b") : key->text();
-    if (typed.size() != 1 || (typed[0].unicode() < 0x20 && typed[0] != QLatin1Char('\b')))
-        return false; // movement and editing keys
+    // Only typed characters are filtered: movement and editing keys pass, Delete too, which
+    // some systems send with the text 0x7F.
+    if (typed.size() != 1 || (!typed[0].isPrint() && typed[0] != QLatin1Char('\b')))
+        return false;
     const bool ctrl = key->modifiers() & Qt::ControlModifier;
     const char c = typed[0].unicode() < 0x80 ? char(typed[0].unicode()) : '\x7F';
     const std::optional<char> pass =
@@ -363,7 +365,7 @@ void SatelliteEditor::open() {
     tuners_->setCurrentIndex(0);
     applyVisibility(0);
     applyVisibility(1);
-    changes_ = false;
+    // A validation made before (the panel still open) is shown when it closes.
     panel_->dropDown(views_.satelliteList());
     ename_->setFocus();
 }

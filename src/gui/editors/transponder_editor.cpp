@@ -237,7 +237,6 @@ void TransponderEditor::open() {
     panel_->prevButton()->setEnabled(!addMode_);
     panel_->setTitle(ctx_.caption(addMode_ ? "mnuAddTp" : "mnuEditTp"));
     fillCaptions();
-    changes_ = false;
     QWidget* anchor = views_.transponderList();
     if (!anchor->isVisible()) anchor = views_.satelliteList();
     panel_->dropDown(anchor);
@@ -315,17 +314,28 @@ void TransponderEditor::BtnValidTpClick() {
     if (addMode_) BtnValidTp_->setEnabled(false);
 }
 
-void TransponderEditor::nextClick() {
+// Next and Prev step through the rows of the transponder list and stop at its ends.
+void TransponderEditor::step(int delta) {
     if (addMode_) return;
-    if (current_ + 1 >= ctx_.doc.db().tpLimit(satellite_)) return;
-    fillSlot(current_ + 1);
-    fillCaptions();
+    const QListWidget* list = views_.transponderList();
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->data(Qt::UserRole).toInt() != current_) continue;
+        const int next = row + delta;
+        if (next < 0 || next >= list->count()) return;
+        const int t = list->item(next)->data(Qt::UserRole).toInt();
+        if (t < 0 || t >= ctx_.doc.db().tpLimit(satellite_)) return;
+        fillSlot(t);
+        fillCaptions();
+        return;
+    }
+}
+
+void TransponderEditor::nextClick() {
+    step(1);
 }
 
 void TransponderEditor::prevClick() {
-    if (addMode_ || current_ - 1 < 0) return;
-    fillSlot(current_ - 1);
-    fillCaptions();
+    step(-1);
 }
 
 void TransponderEditor::closeClick() {

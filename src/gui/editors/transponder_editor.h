@@ -50,6 +50,7 @@ class TransponderEditor : public QObject {
     void fillCaptions();
     void open();
     void changedElsewhere();
+    void step(int delta);
     // The slot of the transponder list's selected row; -1 when none.
     int selectedSlot() const;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -366,9 +366,11 @@ void ChannelCommands::mnuDeleteAllClick() {
     const Document& doc = ctx_.doc;
     if (!doc.loaded()) return;
     const int choice = doc.view.satChoice;
-    const QListWidgetItem* row = views_.satelliteList()->currentItem();
-    const QString target =
-        (choice > 0 && row ? row->text() : QLatin1Char(' ') + ctx_.text("opd3_1")).toUpper();
+    // The satellite's stored name, or all satellites; in capitals.
+    const QString target = (Database::isSatSlot(choice - 1)
+                                ? utf8(text::cp1252ToUtf8(doc.db().satellite(choice - 1).name()))
+                                : QLatin1Char(' ') + ctx_.text("opd3_1"))
+                               .toUpper();
     const QString rest = QStringLiteral("\n") + target + QStringLiteral(": ") +
                          ctx_.text("opd3_2") + QStringLiteral("\n") + ctx_.text("opd0_5") +
                          QStringLiteral("\n \n");

@@ -322,11 +322,9 @@ void FavouritePage::pageShown(int index) {
             splitter->setSizes(satelliteSizes_);
         }
     }
-    if (favourites) {
-        stack_->setCurrentWidget(view(shown_));
-        sources_.setSource(shown_);
-        view(shown_)->setFocus();
-    }
+    // The list shown has its number button down, so that "Apply only to the selected list"
+    // works at once.
+    if (favourites) showList(shown_);
 }
 
 void FavouritePage::openTitles() {

@@ -1,5 +1,6 @@
 #include "shell/command_runner.h"
 
+#include "shell/program_names.h"
 #include "shell/prompter.h"
 
 #include <exception>
@@ -46,6 +47,11 @@ void CommandRunner::showRefusal(const Refusal& r) {
 
 void CommandRunner::showNote(const Message& m) {
     prompter_.information(window_, QStringLiteral("Information"), catalogue_.render(m));
+}
+
+void CommandRunner::showReport(const Message& m) {
+    prompter_.message(window_, BoxKind::Plain, QString::fromLatin1(kApplicationTitle),
+                      catalogue_.render(m));
 }
 
 void CommandRunner::heard(DocumentChange change) {
@@ -126,6 +132,8 @@ bool CommandRunner::execute(const QString& what, const Command& command, const O
     }
     for (const Message& note : outcome.notes)
         showNote(note);
+    for (const Message& report : outcome.reports)
+        showReport(report);
     showViews(refresh);
     return true;
 }

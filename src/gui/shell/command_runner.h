@@ -75,6 +75,8 @@ class CommandRunner : public QObject {
     // ("Information", a title naming an error, or a warning).
     void showRefusal(const Refusal& r);
     void showNote(const Message& m);
+    // A count or a report: a plain box titled with the application's title.
+    void showReport(const Message& m);
 
   signals:
     // The document was replaced, or a step applied, undone or redone. `origin` is the panel

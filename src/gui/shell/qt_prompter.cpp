@@ -18,18 +18,20 @@ QMessageBox::Icon iconOf(BoxKind kind) {
         return QMessageBox::Question;
     case BoxKind::Error:
         return QMessageBox::Critical;
+    case BoxKind::Plain:
+        return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
 
 } // namespace
 
-void QtPrompter::message(QWidget* parent, BoxKind kind, const QString& title, const QString& text) {
+void QtPrompter::showMessage(QWidget* parent, BoxKind kind, const QString& title, const QString& text) {
     QMessageBox box(iconOf(kind), title, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
-Answer QtPrompter::question(QWidget* parent, BoxKind kind, const QString& title,
+Answer QtPrompter::askQuestion(QWidget* parent, BoxKind kind, const QString& title,
                             const QString& text, const QString& yesText, const QString& noText) {
     QMessageBox box(iconOf(kind), title, text, QMessageBox::NoButton, parent);
     QAbstractButton* yes = yesText.isEmpty() ? box.addButton(QMessageBox::Yes)
@@ -43,7 +45,7 @@ Answer QtPrompter::question(QWidget* parent, BoxKind kind, const QString& title,
     return Answer::Dismissed;
 }
 
-Answer QtPrompter::question3(QWidget* parent, BoxKind kind, const QString& title,
+Answer QtPrompter::askQuestion3(QWidget* parent, BoxKind kind, const QString& title,
                              const QString& text, const QString& yesText, const QString& noText,
                              const QString& cancelText) {
     QMessageBox box(iconOf(kind), title, text, QMessageBox::NoButton, parent);
@@ -58,12 +60,12 @@ Answer QtPrompter::question3(QWidget* parent, BoxKind kind, const QString& title
     return Answer::Cancel;
 }
 
-QString QtPrompter::openFile(QWidget* parent, const QString& title, const QString& folder,
+QString QtPrompter::chooseOpenFile(QWidget* parent, const QString& title, const QString& folder,
                              const QString& filter) {
     return QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
 
-QString QtPrompter::saveFile(QWidget* parent, const QString& title, const QString& folder,
+QString QtPrompter::chooseSaveFile(QWidget* parent, const QString& title, const QString& folder,
                              const QString& filter, const QString& defaultSuffix) {
     QFileDialog dialog(parent, title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -9,20 +9,20 @@ QList<ScriptedPrompter::Prompt> ScriptedPrompter::asked(const QString& type) con
     return out;
 }
 
-void ScriptedPrompter::message(QWidget*, BoxKind kind, const QString& title, const QString& text) {
-    asked_.append({QStringLiteral("message"), kind, title, text, {}});
+void ScriptedPrompter::showMessage(QWidget* parent, BoxKind kind, const QString& title, const QString& text) {
+    asked_.append({QStringLiteral("message"), kind, title, text, {}, parent});
 }
 
-Answer ScriptedPrompter::question(QWidget*, BoxKind kind, const QString& title, const QString& text,
+Answer ScriptedPrompter::askQuestion(QWidget* parent, BoxKind kind, const QString& title, const QString& text,
                                   const QString&, const QString&) {
-    asked_.append({QStringLiteral("question"), kind, title, text, {}});
+    asked_.append({QStringLiteral("question"), kind, title, text, {}, parent});
     return nextAnswer(fallback_);
 }
 
-Answer ScriptedPrompter::question3(QWidget*, BoxKind kind, const QString& title,
+Answer ScriptedPrompter::askQuestion3(QWidget* parent, BoxKind kind, const QString& title,
                                    const QString& text, const QString&, const QString&,
                                    const QString&) {
-    asked_.append({QStringLiteral("question"), kind, title, text, {}});
+    asked_.append({QStringLiteral("question"), kind, title, text, {}, parent});
     return nextAnswer(fallback3_);
 }
 
@@ -40,15 +40,15 @@ QString ScriptedPrompter::nextFile() {
     return files_.dequeue();
 }
 
-QString ScriptedPrompter::openFile(QWidget*, const QString& title, const QString& folder,
+QString ScriptedPrompter::chooseOpenFile(QWidget* parent, const QString& title, const QString& folder,
                                    const QString& filter) {
-    asked_.append({QStringLiteral("open"), BoxKind::Question, title, filter, folder});
+    asked_.append({QStringLiteral("open"), BoxKind::Question, title, filter, folder, parent});
     return nextFile();
 }
 
-QString ScriptedPrompter::saveFile(QWidget*, const QString& title, const QString& folder,
+QString ScriptedPrompter::chooseSaveFile(QWidget* parent, const QString& title, const QString& folder,
                                    const QString& filter, const QString&) {
-    asked_.append({QStringLiteral("save"), BoxKind::Question, title, filter, folder});
+    asked_.append({QStringLiteral("save"), BoxKind::Question, title, filter, folder, parent});
     return nextFile();
 }
 

@@ -17,6 +17,7 @@ class ScriptedPrompter : public Prompter {
         QString title;
         QString text;   // the box text, or the dialog's filter
         QString folder; // file dialogs only
+        QWidget* parent = nullptr; // the box's parent
     };
 
     // The next question's answer and the next file dialog's result. A question with no
@@ -39,16 +40,17 @@ class ScriptedPrompter : public Prompter {
     // The prompts of one type, in order.
     QList<Prompt> asked(const QString& type) const;
 
-    void message(QWidget* parent, BoxKind kind, const QString& title, const QString& text) override;
-    Answer question(QWidget* parent, BoxKind kind, const QString& title, const QString& text,
-                    const QString& yesText, const QString& noText) override;
-    Answer question3(QWidget* parent, BoxKind kind, const QString& title, const QString& text,
-                     const QString& yesText, const QString& noText,
-                     const QString& cancelText) override;
-    QString openFile(QWidget* parent, const QString& title, const QString& folder,
-                     const QString& filter) override;
-    QString saveFile(QWidget* parent, const QString& title, const QString& folder,
-                     const QString& filter, const QString& defaultSuffix) override;
+    void showMessage(QWidget* parent, BoxKind kind, const QString& title,
+                     const QString& text) override;
+    Answer askQuestion(QWidget* parent, BoxKind kind, const QString& title, const QString& text,
+                       const QString& yesText, const QString& noText) override;
+    Answer askQuestion3(QWidget* parent, BoxKind kind, const QString& title,
+                        const QString& text, const QString& yesText, const QString& noText,
+                        const QString& cancelText) override;
+    QString chooseOpenFile(QWidget* parent, const QString& title, const QString& folder,
+                           const QString& filter) override;
+    QString chooseSaveFile(QWidget* parent, const QString& title, const QString& folder,
+                           const QString& filter, const QString& defaultSuffix) override;
 
   private:
     QString nextFile();
