@@ -175,6 +175,7 @@ void MainWindow::buildFeatures() {
     verifyPanel_ = new VerifyPanel(ctx, *listViews_);
     connect(verifyPanel_, &VerifyPanel::runningChanged, this, &MainWindow::verifyRunningChanged);
     updateWizard_ = new UpdateWizard(ctx, *listViews_);
+    u2cPanel_->setPageMethod([this] { return updateWizard_->pageMethod(); });
     importWizard_ = new ImportWizard(ctx, *listViews_);
 }
 

@@ -32,7 +32,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace teshhd::gui {
@@ -254,13 +253,12 @@ void UpdateWizard::warning(const QString& message) {
 }
 
 QString UpdateWizard::host() const {
-    QString h = ctx_.settings.host.trimmed();
-    // A host written as a whole address keeps its host and port only.
-    if (h.contains(QLatin1String("://"))) h = QUrl(h).authority();
-    while (h.endsWith(QLatin1Char('/')))
-        h.chop(1);
-    return h.isEmpty() ? QString::fromLatin1(kDefaultHost.data(), qsizetype(kDefaultHost.size()))
-                       : h;
+    return siteHost(ctx_.settings);
+}
+
+text::PageMethod UpdateWizard::pageMethod() const {
+    return rgMet_->itemIndex() == 1 ? text::PageMethod::PositionPage
+                                    : text::PageMethod::FrequencyList;
 }
 
 UpdateOptions UpdateWizard::options() const {

@@ -1,10 +1,23 @@
 #include "shell/app_settings.h"
 
+#include "text/site_address.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QUrl>
 
 namespace teshhd::gui {
+
+QString siteHost(const AppSettings& s) {
+    QString h = s.host.trimmed();
+    if (h.contains(QLatin1String("://"))) h = QUrl(h).authority();
+    while (h.endsWith(QLatin1Char('/')))
+        h.chop(1);
+    if (!h.isEmpty()) return h;
+    return QString::fromLatin1(text::kDefaultSiteHost.data(),
+                               qsizetype(text::kDefaultSiteHost.size()));
+}
 
 int skinFromSetting(const QString& value) {
     if (value.contains(QLatin1String("#3"))) return 3;

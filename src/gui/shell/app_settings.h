@@ -20,6 +20,11 @@ struct AppSettings {
 constexpr int kRecentFiles = 8;
 void rememberRecent(AppSettings& s, const QString& path);
 
+// The listing site's host as the update and the U2C export use it: [Web] Host without blanks,
+// a whole address cut to its host and port, trailing slashes dropped; the default host when
+// nothing is left.
+QString siteHost(const AppSettings& s);
+
 // The skin a stored value selects: one containing "#3" selects 3, "#2" selects 2, else 1.
 int skinFromSetting(const QString& value);
 // The stored form of a skin: "#1", "#2" or "#3".
