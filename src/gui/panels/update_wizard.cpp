@@ -128,6 +128,7 @@ UpdateWizard::UpdateWizard(const FeatureContext& ctx, ListViews& views)
     connect(run_, &UpdateRun::satelliteEnded, gbProg_, &QWidget::hide);
     connect(run_, &UpdateRun::finished, this, &UpdateWizard::runFinished);
     connect(&ctx_.host, &QDialog::finished, this, &UpdateWizard::hostClosed);
+    ctx_.host.installEventFilter(this);
 
     connect(ctx_.actions.action(QStringLiteral("menu1_3")), &QAction::triggered, this,
             &UpdateWizard::mnuUpdateSatClick);
@@ -522,6 +523,21 @@ void UpdateWizard::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QFrame::keyPressEvent(event);
+}
+
+bool UpdateWizard::eventFilter(QObject* watched, QEvent* event) {
+    // While a run goes on the host closes only through Cancel and its question: its close
+    // button, and Escape pressed on the host itself.
+    if (watched == &ctx_.host && run_->running() && ctx_.host.currentPanel() == this) {
+        const bool escape = event->type() == QEvent::KeyPress &&
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        if (event->type() == QEvent::Close || escape) {
+            event->ignore();
+            BtnCancelUpdClick();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void UpdateWizard::BtnSaveLogClick() {

@@ -66,6 +66,7 @@ class UpdateWizard : public QFrame {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildOptionsPage(QWidget* page);
