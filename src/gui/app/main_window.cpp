@@ -150,7 +150,8 @@ void MainWindow::buildFeatures() {
     newPanel_ = new NewFilePanel(this);
     connect(newPanel_, &NewFilePanel::accepted, this, &MainWindow::newFileChosen);
     connect(newPanel_, &NewFilePanel::abandoned, this, [this] { host_->closeInCommon(newPanel_); });
-    about_ = new AboutBox(this);
+    about_ = new AboutBox(settings_, this);
+    about_->openForumOnClick(lbFX_);
 
     listViews_ = new ListViews(ctx, mainPanel_);
     contextMenus_->attach(Popup::Satellite, listViews_->satelliteList());
