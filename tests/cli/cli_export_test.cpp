@@ -147,7 +147,8 @@ TEST(CliExportFav, WritesEachFormatOfTheListAsThePrintWindowConvertsIt) {
         const exports::PrintTable table =
             exports::buildPrintTable(doc.db(), view.rows, exports::printTitle(view.title), c.print);
         ASSERT_EQ(table.title, "Sport");
-        ASSERT_EQ(table.rows.size(), 3u); // slot 8500 is left out
+        ASSERT_EQ(table.rows.size(), 4u); // slot 8500 included
+        ASSERT_EQ(table.rows[1][exports::kColIndex], "8500");
         EXPECT_EQ(fileBytes(out), exports::documentBytes(table, c.format)) << c.name;
     }
 

@@ -78,13 +78,18 @@ TEST(PrintTable, HiddenColumnsStayEmpty) {
     }
 }
 
-TEST(PrintTable, EntriesOutsideTheShownRangeOrUnusedGiveNoRow) {
+TEST(PrintTable, EntriesOutsideTheTableOrUnusedGiveNoRow) {
     TwoSatellites f;
     int used = f.b.addChannel(f.astra, f.tpA, {}, 3);
-    f.b.addChannel(f.astra, f.tpA, {}, 8001); // in use, but above 8,000
-    const std::vector<int> channels = {-1, 8001, 7, 12000, used, 10000};
+    // Slots above 8,000 are printed like any other, up to the table's last slot.
+    f.b.addChannel(f.astra, f.tpA, {}, 8001);
+    f.b.addChannel(f.hot, f.tpH, {}, 9999);
+    const std::vector<int> channels = {-1, 8001, 7, 12000, used, 10000, 9999, 9998};
     exports::PrintTable t = exports::buildPrintTable(f.b.db, channels, "", {});
-    EXPECT_EQ(column(t, exports::kColIndex), std::vector<std::string>{"0003"});
+    EXPECT_EQ(column(t, exports::kColIndex), (std::vector<std::string>{"8001", "0003", "9999"}));
+    EXPECT_EQ(column(t, exports::kColTransponder),
+              (std::vector<std::string>{"10714-H-22000  5/6", "10714-H-22000  5/6",
+                                        "11034-V-27500  AUTO"}));
 
     EXPECT_TRUE(exports::buildPrintTable(f.b.db, {}, "Empty", {}).rows.empty());
 }

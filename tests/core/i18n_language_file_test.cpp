@@ -119,6 +119,10 @@ TEST(BuiltInEnglish, Texts) {
         {"opd0_7", "Caption", "Do you really wish to close this module ?"},
         {"cpyfav10", "Caption", "Favourite 10"},
         {"lbwait", "Caption", "Please wait... Parsing item"},
+        // The verify panel's first help sentence repeats the panel's own text.
+        {"lbv1", "Caption",
+         "This function is very useful and allows a better reading of the data in the receiver. "
+         "The response time is significantly improved."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(textOf(c.control, c.property), QString::fromUtf8(c.text)) << c.control;

@@ -10,10 +10,13 @@
 #include "menus/context_menus.h"
 #include "panels/extras_panel.h"
 #include "panels/u2c_panel.h"
+#include "panels/update_wizard.h"
 #include "shell/panel_host.h"
 #include "support/builder.h"
+#include "widgets/radio_group.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrinter>
@@ -79,6 +82,8 @@ class ExportsTest : public QObject {
     Q_OBJECT
   private slots:
     void u2cPanelWritesTheArchiveAndTells();
+    void u2cAddressesFollowTheUpdateWizard_data();
+    void u2cAddressesFollowTheUpdateWizard();
     void extrasPanelShowsTheListAsTheTable();
     void extrasPanelPrintsPreviewsAndConverts();
 };
@@ -109,7 +114,7 @@ void ExportsTest::u2cPanelWritesTheArchiveAndTells() {
     QCOMPARE(dialogs.size(), 1);
     QCOMPARE(dialogs[0].title, QString("Save as U2C File"));
     QCOMPARE(dialogs[0].text, QString("U2C file (*.u2c)"));
-    QCOMPARE(dialogs[0].folder, f.folders.home);
+    QCOMPARE(dialogs[0].folder, f.dir.path()); // the open file's folder
     QCOMPARE(w->panelHost()->currentPanel(), panel);
 
     // A name without extension gets ".u2c"; the file is the core's archive.
@@ -125,7 +130,6 @@ void ExportsTest::u2cPanelWritesTheArchiveAndTells() {
     // An existing file: No keeps it; Yes replaces it with the options of the panel.
     f.trigger("menu1_2_bis");
     panel->excludeHD()->setChecked(false);
-    QSettings(f.folders.settingsFile, QSettings::IniFormat).setValue("Web/Host", "example.org");
     writeAll(target, "old");
     f.prompter.clear();
     f.prompter.fileName(target);
@@ -142,7 +146,6 @@ void ExportsTest::u2cPanelWritesTheArchiveAndTells() {
     start->click();
     exports::U2COptions all;
     all.excludeHD = false;
-    all.host = "example.org";
     QCOMPARE(readAll(target).toStdString(), exports::buildU2CFile(w->document().db(), all).bytes);
     QVERIFY(!w->panelHost()->currentPanel());
 
@@ -172,6 +175,56 @@ void ExportsTest::u2cPanelWritesTheArchiveAndTells() {
     QCOMPARE(w->panelHost()->currentPanel(), panel);
     panel->findChild<QPushButton*>("BtnCancelU2C")->click();
     QVERIFY(!w->panelHost()->currentPanel());
+}
+
+void ExportsTest::u2cAddressesFollowTheUpdateWizard_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QString>("host");
+    QTest::newRow("default host, method #1") << "" << 0 << "en.kingofsat.net";
+    QTest::newRow("a whole address, method #2")
+        << "http://example.org:8080/" << 1 << "example.org:8080";
+    QTest::newRow("blanks and a slash, method #2") << "  example.org/ " << 1 << "example.org";
+}
+
+// Field 4 of the satellites is built with the update wizard's method, chosen in the wizard
+// and kept after it closed, and with the host as the wizard normalises it.
+void ExportsTest::u2cAddressesFollowTheUpdateWizard() {
+    QFETCH(QString, setting);
+    QFETCH(int, method);
+    QFETCH(QString, host);
+    WindowFixture f;
+    QVERIFY(QDir().mkpath(f.folders.home));
+    QSettings(f.folders.settingsFile, QSettings::IniFormat).setValue("Web/Host", setting);
+    gui::MainWindow* w = f.start();
+    QVERIFY(w);
+    QVERIFY(w->openFile(sample().write(f.dir.path(), "in.zcl")));
+    auto* wizard = f.find<gui::UpdateWizard>("panUpdate");
+    QCOMPARE(wizard->host(), host);
+
+    wizard->setConnectionQueryForTests([] { return gui::ConnectionState{true, 0x02, false}; });
+    f.trigger("menu1_3");
+    QCOMPARE(w->panelHost()->currentPanel(), wizard);
+    f.find<gui::RadioGroup>("rgMet")->setItemIndex(method);
+    f.find<QPushButton>("BtnCancelUpd")->click();
+    QVERIFY(!w->panelHost()->isVisible());
+
+    f.trigger("menu1_2_bis");
+    gui::U2CPanel* panel = w->u2cPanel();
+    exports::U2COptions expected;
+    expected.method = exports::PageMethod(method);
+    expected.host = host.toStdString();
+    QCOMPARE(int(panel->options().method), method);
+    QCOMPARE(panel->options().host, expected.host);
+    const QString target = f.dir.path() + "/out.u2c";
+    f.prompter.fileName(target);
+    panel->findChild<QPushButton*>("BtnStartU2C")->click();
+    QCOMPARE(readAll(target).toStdString(),
+             exports::buildU2CFile(w->document().db(), expected).bytes);
+    const exports::U2CTables tables = exports::buildU2CTables(w->document().db(), expected);
+    const std::string field4 = tables.satellites.at(0).at(4);
+    QVERIFY2(field4.rfind("*http://" + expected.host + (method ? "/pos-" : "/freqs.php"), 0) == 0,
+             field4.c_str());
 }
 
 void ExportsTest::extrasPanelShowsTheListAsTheTable() {
@@ -222,13 +275,14 @@ void ExportsTest::extrasPanelShowsTheListAsTheTable() {
     panel->findChild<QCheckBox*>("cExtraSat")->setChecked(true);
     QCOMPARE(rowTexts(table, 1)[5], QString("Hotbird"));
 
-    // List 2: its title, the slot above 8,000 left out.
+    // List 2: its title, the slot above 8,000 shown as any other.
     panel->findChild<QToolButton*>("extraspd2")->click();
     QCOMPARE(panel->printList(), 2);
     QCOMPARE(title->text(), QString("Sport"));
-    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->rowCount(), 3);
     QCOMPARE(rowTexts(table, 0)[0], QString("0002"));
-    QCOMPARE(rowTexts(table, 1)[0], QString("0000"));
+    QCOMPARE(rowTexts(table, 1).mid(0, 3), (QStringList{"8500", " ", "High"}));
+    QCOMPARE(rowTexts(table, 2)[0], QString("0000"));
 
     // The title typed is taken at the next fill only; the boxes keep the title field.
     title->setText("My list");
@@ -308,9 +362,14 @@ void ExportsTest::extrasPanelPrintsPreviewsAndConverts() {
     QCOMPARE(saves.size(), 1);
     QCOMPARE(saves[0].title, QString("TESH HD v4.08 - Convert to HTML file"));
     QCOMPARE(saves[0].text, QString("Convert to HTML file (*.HTM)"));
-    QCOMPARE(saves[0].folder, f.folders.home);
+    QCOMPARE(saves[0].folder, f.dir.path()); // the open file's folder
     QCOMPARE(readAll(f.dir.path() + "/list.htm").toStdString(),
              exports::documentBytes(panel->table(), exports::DocumentFormat::Html));
+    // One line tells the file saved, as the other saves do.
+    QCOMPARE(f.prompter.asked("message").size(), 1);
+    QCOMPARE(f.prompter.asked("message")[0].kind, gui::BoxKind::Information);
+    QCOMPARE(f.prompter.asked("message")[0].text,
+             f.dir.path() + "/list.htm " + w->catalogue().text("opd1_2"));
 
     const std::pair<const char*, exports::DocumentFormat> others[] = {
         {"mnuxls", exports::DocumentFormat::Xls}, {"mnuDOC", exports::DocumentFormat::Doc}};
@@ -324,6 +383,9 @@ void ExportsTest::extrasPanelPrintsPreviewsAndConverts() {
         QCOMPARE(saves[0].folder, f.dir.path() + "/list." + suffix); // the name given last
         QCOMPARE(readAll(f.dir.path() + "/list." + suffix).toStdString(),
                  exports::documentBytes(panel->table(), format));
+        QCOMPARE(f.prompter.asked("message").size(), 1);
+        QCOMPARE(f.prompter.asked("message")[0].text,
+                 f.dir.path() + "/list." + suffix + " are successfully saved.");
     }
 
     // Never under a container's name (the open database's own included).

@@ -114,6 +114,7 @@ class UpdateWizardTest : public QObject {
     void pageThatDoesNotComplete_data();
     void pageThatDoesNotComplete();
     void cancelWhileAPageIsAwaited();
+    void closingTheHostWhileRunningAsks();
     void savedPageAndRefusals();
 
   private:
@@ -379,6 +380,57 @@ void UpdateWizardTest::cancelWhileAPageIsAwaited() {
     // Escape is Cancel.
     QTest::keyClick(f->find<QCheckBox>("saveAsINI"), Qt::Key_Escape);
     QVERIFY(!w->panelHost()->isVisible());
+}
+
+// The host's close button and Escape on the host ask the cancel question first, as Cancel does.
+void UpdateWizardTest::closingTheHostWhileRunningAsks() {
+    QVERIFY(server->start());
+    server->route("pos=28.2E", {QByteArray(), PageServer::Stall});
+    QVERIFY(startWindow(server->host()));
+    f->trigger("menu1_3");
+    click("BtnNextUpd");
+    check({0, 1});
+    click("BtnNextUpd");
+    click("BtnStartUpd");
+    QTRY_VERIFY_WITH_TIMEOUT(server->asked("pos=28.2E") == 1, 10000);
+    gui::PanelHost* host = w->panelHost();
+
+    // No: the run goes on in the host, whichever way the closing came.
+    const std::function<void()> closings[] = {
+        [host] { QVERIFY(!host->close()); },
+        [host] { QTest::keyClick(host, Qt::Key_Escape); },
+    };
+    int asked = 0;
+    for (const auto& close : closings) {
+        f->prompter.answer(gui::Answer::No);
+        close();
+        const auto questions = f->prompter.asked("question");
+        QCOMPARE(questions.size(), ++asked);
+        QCOMPARE(questions.back().text, w->catalogue().text("opd0_7"));
+        QVERIFY(wizard->running());
+        QVERIFY(host->isVisible());
+        QCOMPARE(host->currentPanel(), wizard);
+    }
+    QTest::qWait(50);
+    QVERIFY(wizard->running());
+
+    // Yes: the run is cancelled and the host closes.
+    f->prompter.answer(gui::Answer::Yes);
+    host->close();
+    QCOMPARE(f->prompter.asked("question").size(), asked + 1);
+    QVERIFY(!wizard->running());
+    QVERIFY(!host->isVisible());
+    QTest::qWait(100);
+    QCOMPARE(server->asked("pos=19.2E"), 0);
+    QVERIFY(wizard->logLines().contains("All updates are completed..."));
+
+    // Without a run the host closes at once.
+    f->trigger("menu1_3");
+    QVERIFY(host->isVisible());
+    f->prompter.clear();
+    host->close();
+    QVERIFY(!host->isVisible());
+    QCOMPARE(f->prompter.asked("question").size(), 0);
 }
 
 void UpdateWizardTest::savedPageAndRefusals() {

@@ -90,6 +90,10 @@ void VerifyPanelTest::optionsPreviewAndRun() {
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, o.w->catalogue().text("lbv1") + "\r\n" + o.w->catalogue().text("lbv2") +
                                 "\r\n" + o.w->catalogue().text("lbv3") + "\r\n\r\n");
+    // The English file keeps the panel's own first sentence.
+    QVERIFY(boxes[0].text.startsWith(
+        "This function is very useful and allows a better reading of the data in the receiver. "
+        "The response time is significantly improved.\r\n"));
 
     // The preview shows the log and changes nothing; "Options" goes back.
     o.find<QCheckBox>("cbv8")->setChecked(true);

@@ -1,6 +1,7 @@
 #include "export/print_table.h"
 
 #include "base/cp1252.h"
+#include "database/layout.h"
 #include "text/labels.h"
 
 #include <cstdio>
@@ -8,9 +9,6 @@
 namespace teshhd::exports {
 
 namespace {
-
-// The highest channel slot the print window shows.
-constexpr int kPrintMaxSlot = 8000;
 
 std::string hex4(unsigned v) {
     char buf[16];
@@ -49,7 +47,8 @@ PrintTable buildPrintTable(const Database& db, std::span<const int> channels, st
     table.title = std::move(titleUtf8);
     table.columns = printColumns(options);
     for (int c : channels) {
-        if (c < 0 || c > kPrintMaxSlot || db.channel(c).isUsed() == 0) continue;
+        // Any slot of the channel table, those above 8,000 included.
+        if (c < 0 || c >= layout::kMaxChannels || db.channel(c).isUsed() == 0) continue;
         ConstChannel ch = db.channel(c);
         TextRow row(kPrintColumns);
         char slot[16];

@@ -53,7 +53,7 @@ struct PrintTable {
 // The headings and widths for the options ("Satellite" 140, the identifiers 50 each when shown).
 std::array<PrintColumnSpec, kPrintColumns> printColumns(const PrintOptions& options);
 
-// FillExtra: one row per slot, in the order given, for slots 0 to 8,000 whose isUsed is set;
+// FillExtra: one row per slot, in the order given, for slots 0 to 9,999 whose isUsed is set;
 // other slots give no row. The window passes its favourite view's rows, the batch tool the
 // valid entries of the stored list.
 PrintTable buildPrintTable(const Database& db, std::span<const int> channels, std::string titleUtf8,

@@ -234,7 +234,9 @@ constexpr BuiltInEntry kEnglish[] = {
     {"cbOnlyFav", "Caption", "Import only channels of the favorites lists"},
     {"saveAsXML", "Caption", "Save as XML File"},
     {"saveAsINI", "Caption", "Save as INI File"},
-    {"lbv1", "Caption", "This function verifies and optimizes all the data of the file."},
+    {"lbv1", "Caption",
+     "This function is very useful and allows a better reading of the data in the receiver. The "
+     "response time is significantly improved."},
     {"lbv2", "Caption",
      "The function deletes empty or faulty recordings and channels without audio and video signal"},
     {"lbv3", "Caption",

@@ -150,7 +150,8 @@ void MainWindow::buildFeatures() {
     newPanel_ = new NewFilePanel(this);
     connect(newPanel_, &NewFilePanel::accepted, this, &MainWindow::newFileChosen);
     connect(newPanel_, &NewFilePanel::abandoned, this, [this] { host_->closeInCommon(newPanel_); });
-    about_ = new AboutBox(this);
+    about_ = new AboutBox(settings_, this);
+    about_->openForumOnClick(lbFX_);
 
     listViews_ = new ListViews(ctx, mainPanel_);
     contextMenus_->attach(Popup::Satellite, listViews_->satelliteList());
@@ -175,6 +176,7 @@ void MainWindow::buildFeatures() {
     verifyPanel_ = new VerifyPanel(ctx, *listViews_);
     connect(verifyPanel_, &VerifyPanel::runningChanged, this, &MainWindow::verifyRunningChanged);
     updateWizard_ = new UpdateWizard(ctx, *listViews_);
+    u2cPanel_->setPageMethod([this] { return updateWizard_->pageMethod(); });
     importWizard_ = new ImportWizard(ctx, *listViews_);
 }
 

@@ -6,13 +6,13 @@
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
 #include "panels/compare_panel.h"
+#include "panels/dialog_folder.h"
 #include "shell/command_runner.h"
 #include "shell/feature_context.h"
 #include "shell/prompter.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QScreen>
@@ -87,12 +87,9 @@ bool CompareCommands::loadedOrWarn() {
 
 void CompareCommands::compareWithFile() {
     if (!loadedOrWarn()) return;
-    const Document& doc = ctx_.doc;
-    const QFileInfo current(doc.filePath());
-    const QString folder =
-        !doc.isNew() && current.isAbsolute() ? current.absolutePath() : ctx_.folders.home;
     const QString path = ctx_.prompter.openFile(ctx_.window, QString::fromUtf8(kTitleFile),
-                                                folder, QStringLiteral("ZCL file (*.zcl)"));
+                                                dialogFolder(ctx_.doc, ctx_.folders),
+                                                QStringLiteral("ZCL file (*.zcl)"));
     if (path.isEmpty()) return;
     // Opened as the editor opens a file, into a document of its own.
     Document other;
@@ -134,9 +131,7 @@ void CompareCommands::show(Source source) {
         shown->oldLabel = QStringLiteral("the file ") + filePath_;
         shown->newLabel = QStringLiteral("the open database (") + fileName(doc) + QLatin1Char(')');
     }
-    const QFileInfo current(doc.filePath());
-    shown->folder =
-        !doc.isNew() && current.isAbsolute() ? current.absolutePath() : ctx_.folders.home;
+    shown->folder = dialogFolder(doc, ctx_.folders);
     panel_->setComparison(std::move(shown));
     if (!placed_) {
         // The first time: along the bottom of the screen, so that the upper part of the main

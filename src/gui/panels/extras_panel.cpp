@@ -3,6 +3,7 @@
 #include "export/export_target.h"
 #include "lists/selection.h"
 #include "menus/context_menus.h"
+#include "panels/dialog_folder.h"
 #include "panels/table_printer.h"
 #include "shell/command_runner.h"
 #include "shell/feature_context.h"
@@ -333,7 +334,7 @@ void ExtrasPanel::convert(exports::DocumentFormat format) {
         const QString suffix = qs(c.suffix);
         // The dialog offers the name given last, with this format's extension.
         const QString offered = lastConversion_.isEmpty()
-                                    ? ctx_.folders.home
+                                    ? dialogFolder(ctx_.doc, ctx_.folders)
                                     : lastConversion_ + QLatin1Char('.') + suffix;
         QString path = ctx_.prompter.saveFile(
             this, qs(kProduct) + QStringLiteral(" - ") + qs(c.filter), offered,
@@ -350,8 +351,13 @@ void ExtrasPanel::convert(exports::DocumentFormat format) {
         }
         lastConversion_ = QDir(info.absolutePath()).filePath(info.completeBaseName());
         const QString error = exports::saveDocument(table_, format, path);
-        if (!error.isEmpty())
+        if (!error.isEmpty()) {
             ctx_.prompter.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + error);
+            return;
+        }
+        // The one line the other saves end with.
+        ctx_.prompter.information(this, QStringLiteral("Information"),
+                                  path + QLatin1Char(' ') + ctx_.text("opd1_2"));
     });
 }
 

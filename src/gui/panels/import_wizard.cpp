@@ -5,6 +5,7 @@
 #include "lists/favourite_view_model.h"
 #include "lists/list_views.h"
 #include "menus/context_menus.h"
+#include "panels/dialog_folder.h"
 #include "shell/command_runner.h"
 #include "shell/feature_context.h"
 #include "shell/panel_host.h"
@@ -371,9 +372,9 @@ void ImportWizard::mnuUpdateFileClick() {
         warning(text("opd1_4"));
         return;
     }
-    const QString path =
-        ctx_.prompter.openFile(ctx_.window, QStringLiteral("DRAV TESH HD v4.08 - Import zcl file"),
-                               ctx_.folders.home, QStringLiteral("ZCL file (*.zcl)"));
+    const QString path = ctx_.prompter.openFile(
+        ctx_.window, QStringLiteral("DRAV TESH HD v4.08 - Import zcl file"),
+        dialogFolder(ctx_.doc, ctx_.folders), QStringLiteral("ZCL file (*.zcl)"));
     clearLog();
     if (path.isEmpty()) return;
     // The file is read into a scratch copy: a refused file leaves the last one in place.

@@ -3,6 +3,8 @@
 #include "document/fixups.h"
 #include "export/export_target.h"
 #include "export/u2c_export.h"
+#include "panels/dialog_folder.h"
+#include "shell/app_settings.h"
 #include "shell/command_runner.h"
 #include "shell/feature_context.h"
 #include "shell/panel_host.h"
@@ -14,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace teshhd::gui {
@@ -22,13 +23,6 @@ namespace teshhd::gui {
 namespace {
 
 const char* const kCommand = "Save as U2C File";
-
-// The settings file's [Web] Host names another host of the satellite listing web site.
-std::string siteHost(const QString& settingsFile) {
-    const QSettings s(settingsFile, QSettings::IniFormat);
-    const QString host = s.value(QStringLiteral("Web/Host")).toString().trimmed();
-    return host.isEmpty() ? std::string(exports::kDefaultSiteHost) : host.toStdString();
-}
 
 } // namespace
 
@@ -83,9 +77,9 @@ U2CPanel::U2CPanel(const FeatureContext& ctx) : QFrame(ctx.window), ctx_(ctx) {
 exports::U2COptions U2CPanel::options() const {
     exports::U2COptions o;
     o.excludeHD = cbExcludeHD_->isChecked();
-    // The page method is the update wizard's first choice ("#1 (by default)").
-    o.method = exports::PageMethod::FrequencyList;
-    o.host = siteHost(ctx_.folders.settingsFile);
+    // The page addresses follow the update wizard: its method and its host.
+    o.method = pageMethod_ ? pageMethod_() : exports::PageMethod::FrequencyList;
+    o.host = siteHost(ctx_.settings).toStdString();
     return o;
 }
 
@@ -113,8 +107,9 @@ void U2CPanel::startConvert() {
     const Document& doc = ctx_.doc;
     if (!exports::canExportU2C(doc.loaded(), doc.db())) return;
     Prompter& prompter = ctx_.prompter;
-    QString path = prompter.saveFile(this, QString::fromLatin1(kCommand), ctx_.folders.home,
-                                     QStringLiteral("U2C file (*.u2c)"), QStringLiteral("u2c"));
+    QString path =
+        prompter.saveFile(this, QString::fromLatin1(kCommand), dialogFolder(doc, ctx_.folders),
+                          QStringLiteral("U2C file (*.u2c)"), QStringLiteral("u2c"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".u2c");
     // Never over the database it is made from, never under a container's name.

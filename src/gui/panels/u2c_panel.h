@@ -4,6 +4,7 @@
 #include "export/u2c_tables.h"
 
 #include <QFrame>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -26,7 +27,12 @@ class U2CPanel : public QFrame {
     void BtnStartU2CClick();
     void BtnCancelU2CClick();
 
-    // The export's options as the panel and the settings file give them.
+    // Where the page method of the satellites' addresses comes from (the update wizard's
+    // choice); method #1 while none is set.
+    void setPageMethod(std::function<exports::PageMethod()> method) {
+        pageMethod_ = std::move(method);
+    }
+    // The export's options as the panel, the page method and the settings file give them.
     exports::U2COptions options() const;
     QCheckBox* excludeHD() const { return cbExcludeHD_; }
 
@@ -34,6 +40,7 @@ class U2CPanel : public QFrame {
     void startConvert();
 
     const FeatureContext& ctx_;
+    std::function<exports::PageMethod()> pageMethod_;
     QLabel* lbU2C2_;
     QCheckBox* cbExcludeHD_;
     QLabel* lbU2C1_;

@@ -32,7 +32,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace teshhd::gui {
@@ -129,6 +128,7 @@ UpdateWizard::UpdateWizard(const FeatureContext& ctx, ListViews& views)
     connect(run_, &UpdateRun::satelliteEnded, gbProg_, &QWidget::hide);
     connect(run_, &UpdateRun::finished, this, &UpdateWizard::runFinished);
     connect(&ctx_.host, &QDialog::finished, this, &UpdateWizard::hostClosed);
+    ctx_.host.installEventFilter(this);
 
     connect(ctx_.actions.action(QStringLiteral("menu1_3")), &QAction::triggered, this,
             &UpdateWizard::mnuUpdateSatClick);
@@ -254,13 +254,12 @@ void UpdateWizard::warning(const QString& message) {
 }
 
 QString UpdateWizard::host() const {
-    QString h = ctx_.settings.host.trimmed();
-    // A host written as a whole address keeps its host and port only.
-    if (h.contains(QLatin1String("://"))) h = QUrl(h).authority();
-    while (h.endsWith(QLatin1Char('/')))
-        h.chop(1);
-    return h.isEmpty() ? QString::fromLatin1(kDefaultHost.data(), qsizetype(kDefaultHost.size()))
-                       : h;
+    return siteHost(ctx_.settings);
+}
+
+text::PageMethod UpdateWizard::pageMethod() const {
+    return rgMet_->itemIndex() == 1 ? text::PageMethod::PositionPage
+                                    : text::PageMethod::FrequencyList;
 }
 
 UpdateOptions UpdateWizard::options() const {
@@ -524,6 +523,21 @@ void UpdateWizard::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QFrame::keyPressEvent(event);
+}
+
+bool UpdateWizard::eventFilter(QObject* watched, QEvent* event) {
+    // While a run goes on the host closes only through Cancel and its question: its close
+    // button, and Escape pressed on the host itself.
+    if (watched == &ctx_.host && run_->running() && ctx_.host.currentPanel() == this) {
+        const bool escape = event->type() == QEvent::KeyPress &&
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        if (event->type() == QEvent::Close || escape) {
+            event->ignore();
+            BtnCancelUpdClick();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void UpdateWizard::BtnSaveLogClick() {

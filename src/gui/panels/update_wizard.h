@@ -5,6 +5,7 @@
 #pragma once
 
 #include "panels/connection_check.h"
+#include "text/site_address.h"
 #include "update/update_data.h"
 #include "widgets/log_memo.h"
 #include "widgets/satellite_check_list.h"
@@ -55,6 +56,8 @@ class UpdateWizard : public QFrame {
     QStringList logLines() const;
     // The listing site's host: the settings file's [Web] Host, or the default one.
     QString host() const;
+    // The page method chosen in rgMet; it stays chosen while the program runs.
+    text::PageMethod pageMethod() const;
 
     // Test hooks: a shorter tick and time limit than the product's one second and 26/13
     // seconds, and a connection state instead of the system's.
@@ -63,6 +66,7 @@ class UpdateWizard : public QFrame {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildOptionsPage(QWidget* page);

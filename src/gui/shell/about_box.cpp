@@ -1,6 +1,10 @@
 #include "shell/about_box.h"
 
+#include "shell/app_settings.h"
+
+#include <QDesktopServices>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -65,7 +69,8 @@ void AboutPicture::paintEvent(QPaintEvent*) {
                   60 * 16);
 }
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(const AppSettings& settings, QWidget* parent)
+    : QDialog(parent), forum_(forumAddress(settings)), mail_(mailAddress(settings)) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About TESH HD v4.08"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -93,7 +98,48 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     layout->addSpacing(6);
     for (QLabel* l : {name, title, release})
         layout->addWidget(l, 0, Qt::AlignHCenter);
+    if (!forum_.isEmpty() || !mail_.isEmpty()) layout->addSpacing(6);
+    if (!forum_.isEmpty())
+        layout->addWidget(
+            link("lbForum", forum_, forum_.toDisplayString(), QStringLiteral("The support forum")),
+            0, Qt::AlignHCenter);
+    if (!mail_.isEmpty())
+        layout->addWidget(link("lbMail", mail_, mail_.path(), QStringLiteral("Write to the maker")),
+                          0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QLabel* AboutBox::link(const char* name, const QUrl& url, const QString& text,
+                       const QString& hint) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::RichText);
+    label->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>")
+            .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), text.toHtmlEscaped()));
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setToolTip(hint);
+    // The address kept here is opened, not the text of the link read back.
+    connect(label, &QLabel::linkActivated, this, [url] { QDesktopServices::openUrl(url); });
+    return label;
+}
+
+void AboutBox::openForumOnClick(QLabel* label) {
+    if (!label || forum_.isEmpty()) return;
+    dateLine_ = label;
+    label->setCursor(Qt::PointingHandCursor);
+    label->setToolTip(QStringLiteral("The support forum: ") + forum_.toDisplayString());
+    label->installEventFilter(this);
+}
+
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dateLine_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        dateLine_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        QDesktopServices::openUrl(forum_);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace teshhd::gui

@@ -1,10 +1,51 @@
 #include "shell/app_settings.h"
 
+#include "text/site_address.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QUrl>
 
 namespace teshhd::gui {
+
+QString siteHost(const AppSettings& s) {
+    QString h = s.host.trimmed();
+    if (h.contains(QLatin1String("://"))) h = QUrl(h).authority();
+    while (h.endsWith(QLatin1Char('/')))
+        h.chop(1);
+    if (!h.isEmpty()) return h;
+    return QString::fromLatin1(text::kDefaultSiteHost.data(),
+                               qsizetype(text::kDefaultSiteHost.size()));
+}
+
+QUrl forumAddress(const AppSettings& s) {
+    const QString value = s.forum.trimmed();
+    if (value.isEmpty() || value.contains(QLatin1Char(' '))) return {};
+    const QUrl url = QUrl::fromUserInput(value);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {};
+    return url;
+}
+
+QUrl mailAddress(const AppSettings& s) {
+    QString value = s.mail.trimmed();
+    if (value.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) value = value.mid(7);
+    const qsizetype at = value.indexOf(QLatin1Char('@'));
+    // One '@' with text on both sides, nothing that would end the address or add headers.
+    if (at <= 0 || at == value.size() - 1 || value.indexOf(QLatin1Char('@'), at + 1) >= 0)
+        return {};
+    for (QChar c : value)
+        if (c.isSpace() || c == QLatin1Char('?') || c == QLatin1Char('&') ||
+            c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char(','))
+            return {};
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(value);
+    return url.isValid() ? url : QUrl();
+}
 
 int skinFromSetting(const QString& value) {
     if (value.contains(QLatin1String("#3"))) return 3;
@@ -37,6 +78,8 @@ bool SettingsFile::read(AppSettings& out) const {
     read.geometry =
         QByteArray::fromBase64(s.value(QStringLiteral("Window/Geometry")).toString().toLatin1());
     read.host = s.value(QStringLiteral("Web/Host")).toString().trimmed();
+    read.forum = s.value(QStringLiteral("About/Forum")).toString().trimmed();
+    read.mail = s.value(QStringLiteral("About/Mail")).toString().trimmed();
     out = read;
     return true;
 }
