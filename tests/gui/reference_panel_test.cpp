@@ -176,7 +176,7 @@ void ReferencePanelTest::okAppliesTheChoicesAsOneStepAndShowsTheGlobalList() {
         const char* what;
         bool order, favourites, names, locks;
         bool fromList; // the reference as an exported list instead of the container
-        std::vector<std::string> names_;
+        std::vector<std::string> bySlot; // the names in slot order
         std::vector<std::string> list1;
         bool fourLocked;
     } cases[] = {
@@ -237,14 +237,14 @@ void ReferencePanelTest::okAppliesTheChoicesAsOneStepAndShowsTheGlobalList() {
 
         QVERIFY2(!o.w->panelHost()->isVisible(), c.what);
         const Database& db = o.doc().db();
-        QVERIFY2(namesBySlot(db) == c.names_, c.what);
+        QVERIFY2(namesBySlot(db) == c.bySlot, c.what);
         QVERIFY2(favouriteNames(db, 0) == c.list1, c.what);
         QCOMPARE(db.favourite(0).title() == std::string("Evening"), c.favourites);
         const int four = c.order ? 2 : 3;
         QCOMPARE(db.channel(four).servicename(), std::string("Four"));
         QCOMPARE(db.channel(four).minage() == 255, c.fourLocked);
         QVERIFY2(o.w->listViews()->globalListShown(), c.what);
-        QVERIFY2(o.listedNames() == c.names_, c.what);
+        QVERIFY2(o.listedNames() == c.bySlot, c.what);
         QCOMPARE(o.f.prompter.asked("message").size(), 0);
 
         // One step, and its undo returns the opened bytes.
