@@ -29,6 +29,9 @@ TEST(Catalogue, BuiltInTexts) {
         // Not in the file: the update wizard's own label.
         {"lbupd", "Check the satellite(s)  you want to update."},
         {"lbUpd", "Select the satellites to update."},
+        // Not in the file: the commands for reference lists.
+        {"menuApplyReference", "Apply a reference list..."},
+        {"menuExportReference", "Export a reference list..."},
     };
     for (const auto& t : cases)
         EXPECT_EQ(c.text(t.label), QString::fromUtf8(t.text)) << t.label;

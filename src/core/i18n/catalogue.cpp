@@ -6,10 +6,13 @@ namespace teshhd::i18n {
 
 namespace {
 
-// Message labels that the English file leaves out, with their own captions. Names are
+// Message labels and commands that the English file leaves out, with their own captions. Names are
 // matched exactly: "lbupd" of the update wizard is not the file's "lbUpd".
 constexpr std::pair<const char*, const char*> kOwnTexts[] = {
     {"lbupd", "Check the satellite(s)  you want to update."},
+    // The Files menu's reference list commands.
+    {"menuApplyReference", "Apply a reference list..."},
+    {"menuExportReference", "Export a reference list..."},
 };
 
 // Hints of controls that the English file leaves out, as the window gives them.

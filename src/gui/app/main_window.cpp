@@ -20,6 +20,8 @@
 #include "panels/extras_panel.h"
 #include "panels/import_wizard.h"
 #include "panels/new_file_panel.h"
+#include "panels/reference_export.h"
+#include "panels/reference_panel.h"
 #include "panels/u2c_panel.h"
 #include "panels/update_wizard.h"
 #include "panels/verify_panel.h"
@@ -178,6 +180,8 @@ void MainWindow::buildFeatures() {
     updateWizard_ = new UpdateWizard(ctx, *listViews_);
     u2cPanel_->setPageMethod([this] { return updateWizard_->pageMethod(); });
     importWizard_ = new ImportWizard(ctx, *listViews_);
+    referencePanel_ = new ReferencePanel(ctx, *listViews_);
+    referenceExport_ = new ReferenceExport(ctx, this);
 }
 
 QString MainWindow::text(const char* label) const {
@@ -218,6 +222,9 @@ void MainWindow::buildMenus() {
     files->addSeparator();
     addCommand(files, "menu1_3", "Update data from internet", Qt::Key_F4);
     addCommand(files, "menu1_4", "Import data from file", Qt::Key_F5);
+    // Commands the built-in language file does not name: their captions are the catalogue's.
+    for (const char* name : {"menuApplyReference", "menuExportReference"})
+        addCommand(files, name, "")->setText(text(name));
     files->addSeparator();
     addCommand(files, "menuCompareFile", "Compare with file...");
     addCommand(files, "menuCompareOpened", "Changes since opening");

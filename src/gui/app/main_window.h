@@ -39,6 +39,8 @@ class MainPanel;
 class NewFilePanel;
 class PanelHost;
 class Prompter;
+class ReferenceExport;
+class ReferencePanel;
 class SatelliteCommands;
 class SatelliteEditor;
 class SourceViews;
@@ -99,6 +101,8 @@ class MainWindow : public QMainWindow {
     U2CPanel* u2cPanel() const { return u2cPanel_; }
     ExtrasPanel* extrasPanel() const { return extrasPanel_; }
     VerifyPanel* verifyPanel() const { return verifyPanel_; }
+    ReferencePanel* referencePanel() const { return referencePanel_; }
+    ReferenceExport* referenceExport() const { return referenceExport_; }
     QLabel* dateLine() const { return lbFX_; }
 
     // While the optimise-and-verify pass runs the window refuses commands and closing.
@@ -183,6 +187,8 @@ class MainWindow : public QMainWindow {
     VerifyPanel* verifyPanel_ = nullptr;
     UpdateWizard* updateWizard_ = nullptr;
     ImportWizard* importWizard_ = nullptr;
+    ReferencePanel* referencePanel_ = nullptr;
+    ReferenceExport* referenceExport_ = nullptr;
 };
 
 } // namespace teshhd::gui
