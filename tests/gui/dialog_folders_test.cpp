@@ -74,7 +74,8 @@ void DialogFoldersTest::dialogsStartInTheOpenFilesFolder() {
 
     QVERIFY(w->openFile(sampleFile(data)));
     for (const Dialog& d : kDialogs) {
-        QCOMPARE(folderOf(d), data);
+        const QString folder = folderOf(d);
+        QVERIFY2(folder == data, qPrintable(QString::fromLatin1(d.name) + ": " + folder));
         QVERIFY2(!w->panelHost()->isVisible(), d.name);
     }
 

@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QPushButton>
 
 using namespace teshhd;
 using namespace teshhd::test;
@@ -155,10 +156,9 @@ void HistoryWindowTest::unsavedChangesAreAskedAbout() {
     // Open, new and exit answered Cancel change nothing.
     f.prompter.answer(gui::Answer::Cancel);
     f.action("menu1_1")->trigger();
-    f.prompter.answer(gui::Answer::Yes); // "A file is already in memory..."
+    // New and Exit ask one question when there are unsaved changes, not theirs and ours.
     f.prompter.answer(gui::Answer::Cancel);
     f.action("menu1_0")->trigger();
-    f.prompter.answer(gui::Answer::Yes); // "Do you really want to exit"
     f.prompter.answer(gui::Answer::Cancel);
     QVERIFY(!w->close());
     QCOMPARE(f.prompter.asked("open").size(), 0);
@@ -167,24 +167,46 @@ void HistoryWindowTest::unsavedChangesAreAskedAbout() {
     QVERIFY(w->document().db() == changed);
     QVERIFY(w->document().modified());
     const auto asked = f.prompter.asked("question");
-    QCOMPARE(asked.size(), 5);
-    QCOMPARE(asked[0].title, QString("Unsaved changes"));
-    QVERIFY(asked[0].text.contains("second.zcl"));
+    QCOMPARE(asked.size(), 3);
+    for (const auto& q : asked) {
+        QCOMPARE(q.title, QString("Unsaved changes"));
+        QVERIFY(q.text.contains("second.zcl"));
+    }
 
-    // Save chosen, then the save dialog cancelled: the changes and the question stay.
+    // Save chosen: the file is written in place, then the open dialog comes (cancelled).
+    const QByteArray before = readAll(second);
     f.prompter.clear();
     f.prompter.answer(gui::Answer::Yes);
     f.action("menu1_1")->trigger();
-    QCOMPARE(f.prompter.asked("save").size(), 1);
-    QCOMPARE(f.prompter.asked("open").size(), 0);
-    QVERIFY(w->document().modified());
+    QCOMPARE(f.prompter.asked("save").size(), 0);
+    QCOMPARE(f.prompter.asked("open").size(), 1);
+    QVERIFY(!w->document().modified());
+    QVERIFY(readAll(second) != before);
 
     // Discard goes on.
+    QVERIFY(lock(w, 1));
     f.prompter.answer(gui::Answer::No);
     f.prompter.fileName(first);
     f.action("menu1_1")->trigger();
     QCOMPARE(w->document().filePath(), first);
     QVERIFY(!w->document().modified());
+
+    // A new database is named plainly; Save asks where, and cancelling that keeps the changes.
+    f.prompter.answer(gui::Answer::Yes); // "A file is already in memory..."
+    f.action("menu1_0")->trigger();
+    f.find<QPushButton>("BtnNewOk")->click();
+    QVERIFY(w->document().isNew());
+    QVERIFY(lock(w, 0));
+    f.prompter.clear();
+    f.prompter.answer(gui::Answer::Yes);
+    f.action("menu1_1")->trigger();
+    const auto onNew = f.prompter.asked("question");
+    QCOMPARE(onNew.size(), 1);
+    QVERIFY2(onNew[0].text.startsWith("The changes to the new database are not saved."),
+             qPrintable(onNew[0].text));
+    QCOMPARE(f.prompter.asked("save").size(), 1);
+    QCOMPARE(f.prompter.asked("open").size(), 0);
+    QVERIFY(w->document().isNew() && w->document().modified());
 }
 
 void HistoryWindowTest::backupIsKeptOncePerFile() {
