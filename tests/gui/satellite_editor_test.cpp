@@ -102,8 +102,8 @@ void SatelliteEditorTest::editValidatesAndTheCloseShowsTheChange() {
     QCOMPARE(l.w->document().db().satellite(1).name(), std::string("Hot Bird"));
     QCOMPARE(l.w->document().db().satellite(1).degrees(), 132);
     QCOMPARE(degrees->text(), QString("13.2"));
-    // The lists show it only once the panel closes.
-    QCOMPARE(l.names().value(1), QString("Hotbird (13°E)"));
+    // The lists show it at once, and still after the panel closes.
+    QCOMPARE(l.names().value(1), QString("Hot Bird (13.2°E)"));
     l.editor->panel()->closeButton()->click();
     QVERIFY(!l.editor->panel()->isDropped());
     QCOMPARE(l.names().value(1), QString("Hot Bird (13.2°E)"));

@@ -106,11 +106,14 @@ void TransponderEditorTest::editRefusesDuplicatesAndAsksBeforeStoring() {
     QCOMPARE(l.db().transponder(0, 1).frequency(), 11700000u);
     QCOMPARE(l.field<QLabel>("lbx5")->text(), QString("Transponder: 11700-V-22000   5/6"));
 
-    // Next and Prev step through the slots and stop at the ends.
+    // The list shows it at once, in frequency order: now its last row. Next and Prev follow
+    // the list's rows and stop at its ends.
+    QCOMPARE(l.tps->count(), 4);
+    QVERIFY(l.tps->item(3)->text().startsWith("11700-V"));
     l.editor->panel()->nextButton()->click();
-    l.editor->panel()->nextButton()->click();
-    l.editor->panel()->nextButton()->click();
-    QCOMPARE(l.editor->currentTransponder(), 3);
+    QCOMPARE(l.editor->currentTransponder(), 1);
+    l.editor->panel()->prevButton()->click();
+    QCOMPARE(l.editor->currentTransponder(), l.tps->item(2)->data(Qt::UserRole).toInt());
     l.editor->panel()->closeButton()->click();
     QCOMPARE(l.tps->count(), 4);
     QVERIFY(l.tps->item(3)->text().startsWith("11700-V"));

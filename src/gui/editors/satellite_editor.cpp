@@ -422,7 +422,10 @@ void SatelliteEditor::BtnValidSatClick() {
             ename_->setFocus();
         return;
     }
+    // The lists show the change at once, as the channel editor's do.
+    current_ = stored.slot;
     changes_ = true;
+    showChanges();
     fillSlot(stored.slot);
     applyVisibility(0);
     applyVisibility(1);
@@ -449,6 +452,10 @@ void SatelliteEditor::prevClick() {
 
 void SatelliteEditor::closeClick() {
     panel_->hide();
+    showChanges();
+}
+
+void SatelliteEditor::showChanges() {
     if (!changes_) return;
     // The satellite lists are filled again, showing the satellite edited (the global list
     // stays a list of all satellites).

@@ -40,6 +40,8 @@ class SatelliteEditor : public QObject {
     void prevClick();
     // The footer's Close: rebuilds the views when a validation changed something.
     void closeClick();
+    // Refills the lists after a validation, showing the satellite edited.
+    void showChanges();
 
     EditorDropDown* panel() const { return panel_; }
     int currentSatellite() const { return current_; }

@@ -307,7 +307,9 @@ void TransponderEditor::BtnValidTpClick() {
         },
         RunOptions{this, {}});
     if (!ok) return;
+    // The lists show the change at once, as the channel editor's do.
     changes_ = true;
+    showEditorChanges(ctx_.runner, changes_, Refresh::Transponders, true);
     fillSlot(stored.slot);
     fillCaptions();
     // One opening adds one transponder at most.
