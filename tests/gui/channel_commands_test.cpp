@@ -111,6 +111,15 @@ void ChannelCommandsTest::menuFollowsTheSourceViewAndTheMode() {
         QVERIFY2(l.enabled("mnuSwap") == c.swap, qPrintable(what));
         QVERIFY2(l.enabled("mnuMove2") == c.move2, qPrintable(what));
         QVERIFY2(l.enabled("mnuProv") == c.prov, qPrintable(what));
+        // A greyed entry says what it needs; an enabled one has no tooltip.
+        for (const char* name : {"mnuMove2", "mnuProv"}) {
+            const QString tip = l.f.action(name)->property("need").toString();
+            QVERIFY2(tip.isEmpty() == l.enabled(name), qPrintable(what + " " + name));
+        }
+        if (c.source == 99 && !c.move2)
+            QVERIFY(l.f.action("mnuMove2")->toolTip().contains("satellite"));
+        if (c.source == 99 && !c.prov)
+            QVERIFY(l.f.action("mnuProv")->toolTip().contains("by Provider"));
         // The entry of the source list itself is off in each submenu.
         for (const char* prefix : {"cpyfav", "movfav", "swpfav"})
             for (int n = 1; n <= 10; ++n)
@@ -124,6 +133,12 @@ void ChannelCommandsTest::menuFollowsTheSourceViewAndTheMode() {
     // The menu-bar copy carries the submenus.
     l.w->contextMenus()->KeepSubMenu(true);
     QVERIFY(l.f.find<QMenu>("menu05")->findChild<QAction*>("cpyfav4_x"));
+    // ... and the tooltips of the greyed entries (the last case left mnuMove2 greyed).
+    auto* menu05 = l.f.find<QMenu>("menu05");
+    QVERIFY(menu05->toolTipsVisible() && l.f.find<QMenu>("PopupChan")->toolTipsVisible());
+    QAction* move2Copy = menu05->findChild<QAction*>("mnuMove2_x");
+    QVERIFY(move2Copy && !move2Copy->isEnabled());
+    QCOMPARE(move2Copy->toolTip(), l.f.action("mnuMove2")->toolTip());
 }
 
 void ChannelCommandsTest::ctrlF3CopiesIntoList3() {

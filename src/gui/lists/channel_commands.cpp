@@ -206,8 +206,17 @@ void ChannelCommands::prepareChannelMenu() {
     mnuCopy_->setEnabled(!(main && doc.view.displayMode == DisplayMode::ByFavourites));
     mnuMove_->setEnabled(!main);
     mnuSwap_->setEnabled(!main);
-    mnuMove2_->setEnabled(main && doc.view.satChoice > 0);
-    mnuProv_->setEnabled(main && doc.view.displayMode == DisplayMode::ByProvider);
+    const QString mainOnly = QStringLiteral("Works in the main channel list.");
+    ContextMenus::enableOrSayWhy(
+        mnuMove2_, main && doc.view.satChoice > 0,
+        main ? QStringLiteral("Choose one satellite in the satellite list first: the channel "
+                              "moves to another transponder of that satellite.")
+             : mainOnly);
+    ContextMenus::enableOrSayWhy(
+        mnuProv_, main && doc.view.displayMode == DisplayMode::ByProvider,
+        main ? QStringLiteral("Show the channels \"by Provider\" first: the name changes for "
+                              "every channel of the provider chosen.")
+             : mainOnly);
     if (!doc.loaded()) return;
     for (int n = 1; n <= 10; ++n) {
         const QString title = utf8(favouriteCaption(doc.favViews()[size_t(n - 1)], n));

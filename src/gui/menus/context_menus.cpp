@@ -16,6 +16,7 @@ namespace {
 
 const char* const kPopupNames[3] = {"PopupSat", "PopupTp", "PopupChan"};
 constexpr int kHiddenTag = 97;
+const char* const kNeedProperty = "need";
 
 } // namespace
 
@@ -25,6 +26,9 @@ ContextMenus::ContextMenus(QWidget* window, std::array<QMenu*, 3> targets,
     for (size_t i = 0; i < 3; ++i) {
         popups_[i] = new QMenu(window);
         popups_[i]->setObjectName(QString::fromLatin1(kPopupNames[i]));
+        // A greyed entry's tooltip says what it needs.
+        popups_[i]->setToolTipsVisible(true);
+        targets_[i]->setToolTipsVisible(true);
         actions_.add(popups_[i]);
         const Popup p = Popup(i);
         connect(popups_[i], &QMenu::aboutToShow, this, [this, p] { prepare(p); });
@@ -34,6 +38,14 @@ ContextMenus::ContextMenus(QWidget* window, std::array<QMenu*, 3> targets,
             copyInto(p);
         });
     }
+}
+
+void ContextMenus::enableOrSayWhy(QAction* a, bool enabled, const QString& need) {
+    const QString why = enabled ? QString() : need;
+    a->setEnabled(enabled);
+    a->setProperty(kNeedProperty, why);
+    // An empty tooltip is not shown: menus show only the tooltips set on purpose.
+    a->setToolTip(why);
 }
 
 QAction* ContextMenus::add(Popup p, int order, const QString& name, const QString& caption,
@@ -119,6 +131,7 @@ void ContextMenus::copyEntry(QAction* a, QMenu* to) {
         connect(copy, &QAction::triggered, a, &QAction::trigger);
     }
     copy->setObjectName(a->objectName() + QStringLiteral("_x"));
+    copy->setToolTip(a->property(kNeedProperty).toString());
     copy->setCheckable(a->isCheckable());
     copy->setChecked(a->isChecked());
     const bool hidden = a->data().toInt() == kHiddenTag;

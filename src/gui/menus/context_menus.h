@@ -27,6 +27,10 @@ class ContextMenus : public QObject {
     // popups and every entry added are registered in `actions`.
     ContextMenus(QWidget* window, std::array<QMenu*, 3> targets, ActionRegistry& actions);
 
+    // Enables `a`, or greys it with `need` (what it needs) as the tooltip, in the popup and in
+    // its menu-bar copy.
+    static void enableOrSayWhy(QAction* a, bool enabled, const QString& need);
+
     QMenu* popup(Popup p) const { return popups_[size_t(p)]; }
     QMenu* target(Popup p) const { return targets_[size_t(p)]; }
 
