@@ -6,15 +6,19 @@
 #include "lists/list_views.h"
 #include "lists/main_panel.h"
 #include "lists/multi_panel.h"
+#include "shell/command_runner.h"
 #include "shell/panel_host.h"
 #include "support/builder.h"
+#include "editing/satellite_editing.h"
 #include "widgets/radio_group.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -83,6 +87,7 @@ class ListViewsTest : public QObject {
     void pagesFilterTheList();
     void multiChoiceWarningsAndCancel();
     void multiChoiceOkBuildsTheList();
+    void nameColumnAndSatelliteListTakeTheRoom();
 };
 
 void ListViewsTest::loadShowsTheGlobalList() {
@@ -214,6 +219,61 @@ void ListViewsTest::multiChoiceOkBuildsTheList() {
     l.views->UpdateMainList(15);
     QVERIFY(!l.w->panelHost()->currentPanel());
     QCOMPARE(groupTitles(l.model), (QStringList{"Astra (3)", "Hotbird (1)"}));
+}
+
+void ListViewsTest::nameColumnAndSatelliteListTakeTheRoom() {
+    Loaded l;
+    QVERIFY(l.views);
+    QTreeView* list = l.views->list();
+    const int name = gui::ChannelListModel::columnOf(ColName);
+    const int provider = gui::ChannelListModel::columnOf(ColProvider);
+    l.w->resize(1000, 700);
+    QCoreApplication::processEvents();
+    const int base = list->columnWidth(name);
+
+    // A wider window: the Name column takes the spare width, the others keep theirs.
+    const int providerWidth = list->columnWidth(provider);
+    l.w->resize(1600, 700);
+    QCoreApplication::processEvents();
+    QVERIFY(list->columnWidth(name) > base);
+    QCOMPARE(list->columnWidth(provider), providerWidth);
+    QCOMPARE(list->header()->length(), list->viewport()->width()); // no gap, no overflow
+
+    // A column dragged wider takes its room from Name's spare width; a dragged Name column
+    // keeps its width as its least width.
+    const int spare = list->columnWidth(name);
+    list->header()->resizeSection(provider, providerWidth + 40);
+    QCOMPARE(list->columnWidth(name), spare - 40);
+    list->header()->resizeSection(name, 900);
+    l.w->resize(1000, 700);
+    QCoreApplication::processEvents();
+    QCOMPARE(list->columnWidth(name), 900);
+
+    // The satellite list widens to a long name, up to a maximum, and never narrows by itself
+    // (in a window wide enough: the channel pages keep their least width).
+    l.w->resize(1600, 700);
+    QCoreApplication::processEvents();
+    QSplitter* splitter = l.w->mainPanel()->splitter();
+    splitter->setSizes({150, 1450});
+    const auto rename = [&](const char* newName) {
+        return l.w->runner().run("Rename", [&](Document& doc) {
+            EditScope scope(doc, "Rename");
+            scope.db().satellite(1).setName(newName);
+            return Outcome::changed(Refresh::Satellites);
+        });
+    };
+    QVERIFY(rename("Hotbird with a longer name"));
+    const int wider = splitter->sizes().value(0);
+    QVERIFY(wider > 150);
+    QVERIFY(rename("Hb"));
+    QCOMPARE(splitter->sizes().value(0), wider);
+    // In a large font the names would need more than the maximum.
+    auto* sats = l.w->findChild<QListWidget*>("cbsat_");
+    QFont large = sats->font();
+    large.setPixelSize(40);
+    sats->setFont(large);
+    QVERIFY(rename("Hotbird with a longer name"));
+    QCOMPARE(splitter->sizes().value(0), 420);
 }
 
 QTEST_MAIN(ListViewsTest)

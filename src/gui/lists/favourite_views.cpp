@@ -9,6 +9,7 @@
 #include "shell/feature_context.h"
 #include "shell/prompter.h"
 #include "widgets/drop_down_panel.h"
+#include "widgets/spare_width_column.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -42,6 +43,7 @@ QString utf8(const std::string& s) {
 // A. PID, V. PID, T. PID, Satellite, ST.
 const int kWidths[FavouriteViewModel::kColumns] = {12, 40, 24, 20, 170, 110, 156,
                                                    46, 46, 46, 46, 110, 30};
+constexpr int kNameColumn = 4;
 
 // The columns that sorting options enable, in the order of cbTriFav1..4.
 constexpr FavouriteSort kSortColumns[4] = {FavouriteSort::Id, FavouriteSort::Cas,
@@ -89,6 +91,7 @@ FavouriteListView::FavouriteListView(int n, QWidget* parent) : QTreeView(parent)
     header()->setSectionsClickable(true);
     for (int c = 0; c < FavouriteViewModel::kColumns; ++c)
         setColumnWidth(c, kWidths[c]);
+    new SpareWidthColumn(this, kNameColumn);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         setFirstColumnSpanned(0, {}, true);
         expandAll();

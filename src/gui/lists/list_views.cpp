@@ -8,6 +8,7 @@
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
 #include "widgets/radio_group.h"
+#include "widgets/spare_width_column.h"
 #include "base/cp1252.h"
 #include "document/fixups.h"
 #include "views/multi_choice.h"
@@ -18,6 +19,7 @@
 #include <QActionGroup>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -195,6 +197,7 @@ void ListViews::buildCentre() {
     for (int c = 0; c < ChannelListModel::kColumns; ++c)
         listChan_->setColumnWidth(c, kColumnWidths[c]);
     listChan_->setColumnHidden(ChannelListModel::columnOf(ColNew), true);
+    new SpareWidthColumn(listChan_, ChannelListModel::columnOf(ColName));
     layout->addWidget(listChan_, 1);
 
     connect(BtnColl_, &QToolButton::clicked, this, &ListViews::BtnCollClick);
@@ -363,6 +366,19 @@ void ListViews::Fillcbsat() {
     satHeader_->setText(utf8(picker.header));
     doc_.view.satChoice = picker.choice;
     selectSatelliteEntry(picker.choice);
+    fitSatelliteList();
+}
+
+void ListViews::fitSatelliteList() {
+    // The list grows to its longest name (the side pages stop at a maximum; never narrower).
+    const QFontMetrics metrics(cbsat_->font());
+    int widest = 0;
+    for (int i = 0; i < cbsat_->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(cbsat_->item(i)->text()));
+    const int padding = 2 * cbsat_->frameWidth() +
+                        cbsat_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                        2 * cbsat_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    panel_->widenSidePagesFor(cbsat_, widest + padding);
 }
 
 void ListViews::refillSatellites() {

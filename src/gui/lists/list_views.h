@@ -80,6 +80,8 @@ class ListViews : public QObject {
     void buildCentre();
     void connectMenus();
     void Fillcbsat();
+    // Widens the side pages so the longest satellite name shows whole, up to their maximum.
+    void fitSatelliteList();
     void showList(MainList list);
     void setCollapseCaption(bool collapsed);
     void checkSortItem(int tag);

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iterator>
 
 namespace teshhd::gui {
@@ -47,6 +48,9 @@ const ModeButton kModeButtons[] = {
     {14, "by Favoris", nullptr},
     {15, "by Multi Choice", kHintQuick},
 };
+
+// The widest the side pages grow by themselves to fit the satellite names.
+constexpr int kMaxSideWidth = 420;
 
 QWidget* page(const QString& name, QWidget* parent) {
     auto* w = new QWidget(parent);
@@ -150,6 +154,24 @@ void MainPanel::followChannelPage(int index) {
     if (!target) return;
     target->layout()->addWidget(listArea_);
     listArea_->show();
+}
+
+void MainPanel::widenSidePagesFor(const QWidget* list, int listWidth) {
+    // Only while the satellite page shows: the favourites page sets its own width.
+    if (pgSatFav_->currentWidget() != pageSat_) return;
+    QList<int> sizes = splitter_->sizes();
+    if (sizes.size() < 2) return;
+    // What lies around the list: page margins and the tab frame (estimated before it shows).
+    const QWidget* side = splitter_->widget(0);
+    const int around = list->isVisible() && side->width() > list->width()
+                           ? side->width() - list->width()
+                           : 16;
+    const int wanted = std::min(listWidth + around, kMaxSideWidth);
+    if (sizes[0] >= wanted) return;
+    const int total = sizes[0] + sizes[1];
+    sizes[0] = wanted;
+    sizes[1] = std::max(total - wanted, 0);
+    splitter_->setSizes(sizes);
 }
 
 } // namespace teshhd::gui

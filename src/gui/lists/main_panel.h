@@ -29,6 +29,9 @@ class MainPanel : public QWidget {
 
     // Puts the mode button of `mode` down without running anything.
     void setModeButton(int mode);
+    // Widens the side pages, never narrows them, so that `list` (a list on the satellite page)
+    // can be `listWidth` wide, up to a maximum that leaves the channel list its room.
+    void widenSidePagesFor(const QWidget* list, int listWidth);
 
   private:
     void buildLeft(QWidget* host, QVBoxLayout* layout);
