@@ -205,11 +205,19 @@ void UpdateWizardTest::twoSatellitesInOneRun() {
             shown("BtnPageUpd"));
     QCOMPARE(wizard->logLines(), QStringList({"", "", "You are ready to update your file ..."}));
 
+    // The 19.2E page lists another position: asked, and merged on Yes.
+    f->prompter.answer(gui::Answer::Yes);
     click("BtnStartUpd");
     QVERIFY(wizard->running());
     QVERIFY(!shown("BtnStartUpd") && !shown("BtnPrevUpd") && !shown("BtnSaveLog"));
     QVERIFY(!f->find<QWidget>("tbupd1")->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!wizard->running(), 30000);
+    const auto questions = f->prompter.asked("question");
+    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions[0].text.endsWith("the satellite is at 19.2°E. Update it from this page "
+                                        "anyway?"),
+             qPrintable(questions[0].text));
+    QCOMPARE(questions[0].parent->window(), static_cast<QWidget*>(w->panelHost()));
 
     // Both satellites, in list order, each with its start line, summary and end line.
     QCOMPARE(server->requested, QStringList({kFreqs28, kFreqs19}));
@@ -264,6 +272,7 @@ void UpdateWizardTest::twoSatellitesInOneRun() {
                            "\r\n"));
     QCOMPARE(saved.count("\r\n"), log.size());
 
+    f->prompter.clear();
     click("BtnCancelUpd");
     QVERIFY(!w->panelHost()->isVisible());
     QCOMPARE(f->prompter.asked("question").size(), 0);
@@ -452,6 +461,26 @@ void UpdateWizardTest::savedPageAndRefusals() {
     QCOMPARE(f->prompter.asked("message").size(), 1);
     QCOMPARE(f->prompter.asked("message")[0].text,
              QString("Local system is in offline mode. \n Check your connection."));
+    QVERIFY(!w->panelHost()->isVisible());
+    f->prompter.clear();
+
+    // Offline, saved pages still work: no connection check, and no Start button.
+    f->trigger("menuUpdatePage");
+    QVERIFY(w->panelHost()->isVisible());
+    click("BtnNextUpd");
+    click("BtnNextUpd");
+    QVERIFY(!shown("BtnStartUpd") && shown("BtnPageUpd"));
+    // The 28.2E page for Astra 1KR (19.2E): asked, and No leaves the satellite alone.
+    check({1});
+    f->prompter.answer(gui::Answer::No);
+    f->prompter.fileName(corpusPath("astra-28.2E-frequencies.html"));
+    click("BtnPageUpd");
+    QTRY_VERIFY_WITH_TIMEOUT(!wizard->running(), 20000);
+    QCOMPARE(f->prompter.asked("question").size(), 1);
+    QVERIFY(f->prompter.asked("question")[0].text.startsWith("This page lists 28.2°E;"));
+    QCOMPARE(tpCount(1), 0);
+    QVERIFY(!w->document().modified());
+    click("BtnCancelUpd");
     QVERIFY(!w->panelHost()->isVisible());
     f->prompter.clear();
 

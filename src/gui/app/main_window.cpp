@@ -221,6 +221,7 @@ void MainWindow::buildMenus() {
     addCommand(files, "menu1_2_bis", "Save as U2C File");
     files->addSeparator();
     addCommand(files, "menu1_3", "Update data from internet", Qt::Key_F4);
+    addCommand(files, "menuUpdatePage", "Update from a saved page...");
     addCommand(files, "menu1_4", "Import data from file", Qt::Key_F5);
     // Commands the built-in language file does not name: their captions are the catalogue's.
     for (const char* name : {"menuApplyReference", "menuExportReference"})

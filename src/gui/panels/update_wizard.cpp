@@ -132,6 +132,9 @@ UpdateWizard::UpdateWizard(const FeatureContext& ctx, ListViews& views)
 
     connect(ctx_.actions.action(QStringLiteral("menu1_3")), &QAction::triggered, this,
             &UpdateWizard::mnuUpdateSatClick);
+    // Saved pages are for those without a connection: no connection check, no Start.
+    connect(ctx_.actions.action(QStringLiteral("menuUpdatePage")), &QAction::triggered, this,
+            [this] { open(false); });
     ctx_.menus.add(Popup::Satellite, 400, QStringLiteral("mnuUpdateSat"),
                    QStringLiteral("Update data from Internet"), [this] { mnuUpdateSatClick(); });
 
@@ -309,7 +312,7 @@ bool UpdateWizard::anyChecked() const {
 }
 
 void UpdateWizard::setStartVisible(bool on) {
-    BtnStartUpd_->setVisible(on);
+    BtnStartUpd_->setVisible(on && !savedPagesOnly_);
     BtnPageUpd_->setVisible(on);
 }
 
@@ -322,22 +325,29 @@ void UpdateWizard::setOptionPagesEnabled(bool on) {
 // --- opening and navigation --------------------------------------------------------------
 
 void UpdateWizard::mnuUpdateSatClick() {
+    open(true);
+}
+
+void UpdateWizard::open(bool online) {
     if (shown_) return;
     fillList();
     if (!ctx_.doc.loaded() || updlist_->topLevelItemCount() == 0) {
         warning(text("opd1_3"));
         return;
     }
-    ConnectionState state{true, kConnLan, false};
-    if (connectionQuery_)
-        state = connectionQuery_();
-    else if (!isLocalHost(host()))
-        state = queryConnection();
-    const QString problem = connectionMessage(state);
-    if (!problem.isEmpty()) {
-        warning(problem);
-        return;
+    if (online) {
+        ConnectionState state{true, kConnLan, false};
+        if (connectionQuery_)
+            state = connectionQuery_();
+        else if (!isLocalHost(host()))
+            state = queryConnection();
+        const QString problem = connectionMessage(state);
+        if (!problem.isEmpty()) {
+            warning(problem);
+            return;
+        }
     }
+    savedPagesOnly_ = !online;
     ctx_.host.setWindowTitle(text("opd3_8"));
     updlist_->setCurrentItem(updlist_->topLevelItem(0));
     setStartVisible(false);
@@ -477,6 +487,12 @@ void UpdateWizard::beginRun(std::optional<QByteArray> savedPage) {
     settings.savedPage = std::move(savedPage);
     settings.tickMs = tickMs_;
     settings.limitSeconds = testLimit_;
+    // A page that lists other positions than the satellite's is merged only when confirmed
+    // (the question's default is No).
+    settings.confirmPosition = [this](const Message& question) {
+        return ctx_.prompter.question(this, BoxKind::Warning, QStringLiteral("Warning"),
+                                      ctx_.catalogue.render(question)) == Answer::Yes;
+    };
     run_->start(checkedSlots(), settings);
 }
 

@@ -39,6 +39,8 @@ class UpdateWizard : public QFrame {
     ~UpdateWizard() override;
 
     void mnuUpdateSatClick(); // opens the wizard
+    // Opens the wizard; `online` checks the connection first, otherwise only saved pages run.
+    void open(bool online);
     void BtnNextUpdClick();
     void BtnPrevUpdClick();
     void BtnStartUpdClick();
@@ -123,6 +125,7 @@ class UpdateWizard : public QFrame {
     QPushButton* BtnNextUpd_ = nullptr;
     QPushButton* BtnStartUpd_ = nullptr;
 
+    bool savedPagesOnly_ = false; // opened for saved pages: no connection check, no Start
     bool shown_ = false;        // the panel is in the modal host
     bool lbTestHidden_ = false; // hidden by the first hand-over, for the rest of the run
     QElapsedTimer statusClock_;
