@@ -16,6 +16,8 @@
 
 using namespace teshhd;
 using namespace teshhd::layout;
+using test::favouriteNames;
+using test::namesBySlot;
 
 namespace {
 
@@ -153,19 +155,6 @@ Reference reference() {
     Reference ref;
     EXPECT_FALSE(readReferenceList(kReference, ref));
     return ref;
-}
-
-std::vector<std::string> namesBySlot(const Database& db) {
-    std::vector<std::string> out;
-    db.scanChannels([&](int c) { out.push_back(db.channel(c).servicename()); });
-    return out;
-}
-
-std::vector<std::string> favouriteNames(const Database& db, int n) {
-    std::vector<std::string> out;
-    for (int c : test::entries(db.favourite(n)))
-        out.push_back(db.channel(c).servicename());
-    return out;
 }
 
 int slotNamed(const Database& db, const std::string& name) {

@@ -66,19 +66,6 @@ const QStringList kCountLines = {
     "paired by transponder and service id: 3", "paired by satellite and service id: 0",
     "paired by name: 0", "channels not in the reference: 1", "reference channels not found: 1"};
 
-std::vector<std::string> namesBySlot(const Database& db) {
-    std::vector<std::string> out;
-    db.scanChannels([&](int c) { out.push_back(db.channel(c).servicename()); });
-    return out;
-}
-
-std::vector<std::string> favouriteNames(const Database& db, int n) {
-    std::vector<std::string> out;
-    for (int c : entries(db.favourite(n)))
-        out.push_back(db.channel(c).servicename());
-    return out;
-}
-
 struct Window {
     WindowFixture f;
     gui::MainWindow* w = nullptr;

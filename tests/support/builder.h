@@ -18,6 +18,21 @@ template <typename L> std::vector<int> entries(L list) {
     return out;
 }
 
+// The names of the channels in use, by slot.
+inline std::vector<std::string> namesBySlot(const Database& db) {
+    std::vector<std::string> out;
+    db.scanChannels([&](int c) { out.push_back(db.channel(c).servicename()); });
+    return out;
+}
+
+// The names of the channels of favourite list n (0-based), in list order.
+inline std::vector<std::string> favouriteNames(const Database& db, int n) {
+    std::vector<std::string> out;
+    for (int c : entries(db.favourite(n)))
+        out.push_back(db.channel(c).servicename());
+    return out;
+}
+
 struct ChannelSpec {
     std::string name = "Channel";
     std::string provider = "Provider";
