@@ -7,6 +7,7 @@
 #include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
+#include "shell/text_bindings.h"
 #include "widgets/radio_group.h"
 #include "base/cp1252.h"
 #include "document/fixups.h"
@@ -43,7 +44,7 @@ const int kColumnWidths[ChannelListModel::kColumns] = {
 QListWidget* pickerList(const QString& name, QWidget* parent) {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
-    list->setToolTip(QStringLiteral("Right mouse click for Menu"));
+    list->setToolTip(builtInCatalogue().hint(name));
     list->setUniformItemSizes(true);
     list->setAlternatingRowColors(true);
     return list;
@@ -63,6 +64,7 @@ ListViews::ListViews(const FeatureContext& ctx, MainPanel* panel)
     buildSatellitePage();
     buildCentre();
     connectMenus();
+    bindTexts(this, [this](const i18n::Catalogue& c) { showPickerTexts(c); }, ctx_.catalogue);
     multi_ = new MultiPanel(ctx_.window);
     connect(multi_, &MultiPanel::okClicked, this, &ListViews::BtnOkMultiClick);
     connect(multi_, &MultiPanel::cancelClicked, this, &ListViews::BtnCancelMultiClick);
@@ -98,8 +100,7 @@ void ListViews::buildSatellitePage() {
 
     cbSort_ = new QComboBox(page);
     cbSort_->setObjectName(QStringLiteral("cbSort"));
-    cbSort_->addItems({QStringLiteral("Sort by default"), QStringLiteral("Sort by A...Z"),
-                       QStringLiteral("Sort by Position")});
+    bindItems(cbSort_, itemLabels(cbSort_->objectName(), 3), ctx_.catalogue);
     layout->addWidget(cbSort_);
 
     satHeader_ = new QLabel(page);
@@ -117,7 +118,7 @@ void ListViews::buildSatellitePage() {
     tpPanel_->setObjectName(QStringLiteral("panTpList"));
     auto* tpLayout = new QVBoxLayout(tpPanel_);
     tpLayout->setContentsMargins(0, 4, 0, 0);
-    tpHeader_ = new QLabel(QStringLiteral("Transponder list"), tpPanel_);
+    tpHeader_ = new QLabel(tpPanel_);
     tpHeader_->setObjectName(QStringLiteral("lbTpHeader"));
     tpLayout->addWidget(tpHeader_);
     cbtp_ = pickerList(QStringLiteral("cbtp_"), tpPanel_);
@@ -147,7 +148,7 @@ void ListViews::buildCentre() {
     barLayout->setContentsMargins(2, 0, 2, 0);
     BtnColl_ = new QToolButton(bar);
     BtnColl_->setObjectName(QStringLiteral("BtnColl"));
-    BtnColl_->setToolTip(QStringLiteral("Collapse or Expand all items"));
+    BtnColl_->setToolTip(ctx_.catalogue.hint(BtnColl_->objectName()));
     BtnColl_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     setCollapseCaption(false);
     barLayout->addWidget(BtnColl_);
@@ -161,11 +162,8 @@ void ListViews::buildCentre() {
     equick_->setClearButtonEnabled(true);
     equick_->setMinimumWidth(220);
     searchLayout->addWidget(equick_);
-    rgSearch_ = new RadioGroup(QStringLiteral("rgSearch"), QString(),
-                               {QStringLiteral("Include Whole words"),
-                                QStringLiteral("Include Related words"),
-                                QStringLiteral("Exclude words")},
-                               searchBar_);
+    rgSearch_ = new RadioGroup(QStringLiteral("rgSearch"), QString(), {}, searchBar_);
+    bindItems(rgSearch_, itemLabels(rgSearch_->objectName(), 3), ctx_.catalogue);
     if (auto* box = qobject_cast<QBoxLayout*>(rgSearch_->layout())) {
         box->setDirection(QBoxLayout::LeftToRight);
         box->setContentsMargins(4, 0, 4, 0);
@@ -314,14 +312,14 @@ void ListViews::UpdateMainList(int mode) {
     }
     // The favourites list reads the lists: the views are written back first.
     if (*known == DisplayMode::ByFavourites)
-        ctx_.runner.fixUp(QStringLiteral("Write back favourites"), writeBackFavourites);
+        ctx_.runner.fixUp(ctx_.text("fixFavourites"), writeBackFavourites);
     showList(buildMainList(doc_.db(), doc_.view, *known, doc_.multiChoice));
 }
 
 void ListViews::showList(MainList list) {
     // The names the list shows for unnamed channels are stored as part of the current state.
     if (!list.renames.empty())
-        ctx_.runner.fixUp(QStringLiteral("Name unnamed channels"),
+        ctx_.runner.fixUp(ctx_.text("fixNames"),
                           [&](Document& d) { applyChannelRenames(d, list.renames); });
     tpPanel_->setVisible(list.transponderPickerVisible);
     cbtp_hidden_->setEnabled(list.transponderPickerVisible);
@@ -360,9 +358,23 @@ void ListViews::Fillcbsat() {
         cbsat_hidden_->addItem(utf8(e.caption), e.value);
         cbsat3120_->addItem(utf8(e.caption), e.value);
     }
-    satHeader_->setText(utf8(picker.header));
+    satCount_ = int(picker.entries.size()) - 1;
+    showPickerTexts(ctx_.catalogue);
     doc_.view.satChoice = picker.choice;
     selectSatelliteEntry(picker.choice);
+}
+
+void ListViews::showPickerTexts(const i18n::Catalogue& c) {
+    satHeader_->setText(satCount_ < 0 ? QString()
+                                      : c.text(QStringLiteral("satCount")).arg(satCount_));
+    tpHeader_->setText(tpCount_ < 0 ? c.text(QStringLiteral("tpList"))
+                                    : c.text(QStringLiteral("tpCount")).arg(tpCount_));
+    // The satellite list's entry of all satellites; the transponder list's one entry when all
+    // satellites are chosen.
+    for (int i = 0; i < cbsat_->count(); ++i)
+        if (cbsat_->item(i)->data(Qt::UserRole).toInt() == 0)
+            cbsat_->item(i)->setText(c.text(QStringLiteral("allSatellites")));
+    if (tpAll_ && cbtp_->count() == 1) cbtp_->item(0)->setText(c.text(QStringLiteral("allTransponders")));
 }
 
 void ListViews::refillSatellites() {
@@ -398,7 +410,9 @@ void ListViews::cbsatChange(int choice) {
         for (const auto& row : picker.dropDown)
             cbtp_hidden_->addItem(utf8(row[0] + "  " + row[1] + "  " + row[2] + "  " + row[3]));
         cbtp_hidden_->setToolTip(utf8(picker.dropDownHeader));
-        tpHeader_->setText(utf8(picker.header));
+        tpCount_ = int(picker.entries.size());
+        tpAll_ = choice <= 0;
+        showPickerTexts(ctx_.catalogue);
         for (int i = 0; i < cbtp_->count(); ++i)
             if (cbtp_->item(i)->data(Qt::UserRole).toInt() == picker.tpChoice) cbtp_->setCurrentRow(i);
         cbtp_hidden_->setCurrentIndex(0);
@@ -448,13 +462,14 @@ void ListViews::BtnOkMultiClick() {
     const MultiChoice choice = multi_->choice();
     switch (checkMultiChoice(choice)) {
     case MultiChoiceProblem::NoSatellite:
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
-                              QStringLiteral("WARNING ! \n") + ctx_.text("lbimp1"));
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"),
+                              ctx_.text("opd1_10") + QStringLiteral(" \n") + ctx_.text("lbimp1"));
         multi_->focusSatellites();
         return;
     case MultiChoiceProblem::NoLanguage:
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
-                              QStringLiteral("WARNING ! \n Select language please... "));
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"),
+                              ctx_.text("opd1_10") + QStringLiteral(" \n ") +
+                                  ctx_.text("msgSelectLanguage"));
         multi_->focusLanguages();
         return;
     case MultiChoiceProblem::None:

@@ -92,6 +92,9 @@ class CommandRunner : public QObject {
     void announce();
     void showViews(Refresh r);
     void reportError(const QString& what, const QString& failure, bool undoable);
+    QString text(const char* label) const;
+    // A refusal's title: the plain titles in the language in use, any other as the core gave it.
+    QString boxTitle(const Message& title) const;
 
     Document& doc_;
     Prompter& prompter_;
