@@ -80,7 +80,7 @@ void CompareCommands::rememberOpened() {
 
 bool CompareCommands::loadedOrWarn() {
     if (ctx_.doc.loaded()) return true;
-    ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
+    ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"),
                           QStringLiteral("No file or data loaded ! Could not compare..."));
     return false;
 }

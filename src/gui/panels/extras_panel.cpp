@@ -263,7 +263,7 @@ void ExtrasPanel::FillExtra(int L) {
 
 void ExtrasPanel::mnuExtraClick() {
     if (!ctx_.doc.loaded()) {
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), ctx_.text("opd1_3"));
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"), ctx_.text("opd1_3"));
         return;
     }
     ctx_.runner.runReading(qs(kCaption), [this] {
@@ -311,7 +311,7 @@ void ExtrasPanel::BtnOkExtraClick() {
         QPrinter& p = printer();
         if (!printSetup_(p)) return;
         if (paintPages(p) == 0)
-            ctx_.prompter.error(this, QStringLiteral("Error"),
+            ctx_.prompter.error(this, ctx_.text("boxError"),
                                 QStringLiteral("The printer could not be used."));
     });
 }
@@ -346,17 +346,17 @@ void ExtrasPanel::convert(exports::DocumentFormat format) {
         const Document& doc = ctx_.doc;
         if (std::optional<Message> why =
                 exports::exportTargetRefusal(path, doc.isNew() ? QString() : doc.filePath())) {
-            ctx_.prompter.warning(this, QStringLiteral("Warning"), ctx_.catalogue.render(*why));
+            ctx_.prompter.warning(this, ctx_.text("boxWarning"), ctx_.catalogue.render(*why));
             return;
         }
         lastConversion_ = QDir(info.absolutePath()).filePath(info.completeBaseName());
         const QString error = exports::saveDocument(table_, format, path);
         if (!error.isEmpty()) {
-            ctx_.prompter.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + error);
+            ctx_.prompter.error(this, ctx_.text("boxError"), path + QLatin1Char('\n') + error);
             return;
         }
         // The one line the other saves end with.
-        ctx_.prompter.information(this, QStringLiteral("Information"),
+        ctx_.prompter.information(this, ctx_.text("boxInformation"),
                                   path + QLatin1Char(' ') + ctx_.text("opd1_2"));
     });
 }

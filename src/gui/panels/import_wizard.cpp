@@ -271,7 +271,7 @@ QString ImportWizard::text(const char* label) const {
 
 void ImportWizard::warning(const QString& message) {
     ctx_.prompter.warning(isVisible() ? static_cast<QWidget*>(this) : ctx_.window,
-                          QStringLiteral("Warning"), message);
+                          ctx_.text("boxWarning"), message);
 }
 
 ImportOptions ImportWizard::options() const {
@@ -480,7 +480,7 @@ void ImportWizard::BtnImportClick() {
         const QString line = ctx_.catalogue.render(f.message);
         if (f.kind == FindingKind::Notice) {
             flushLog();
-            ctx_.prompter.information(this, QStringLiteral("Information"), line);
+            ctx_.prompter.information(this, ctx_.text("boxInformation"), line);
         } else {
             appendLog(line);
         }
@@ -514,7 +514,7 @@ void ImportWizard::BtnImportClick() {
 void ImportWizard::BtnCancelImportClick() {
     if (running_) {
         const Answer answer = ctx_.prompter.question(this, BoxKind::Warning,
-                                                     QStringLiteral("Warning"), text("opd0_7"));
+                                                     ctx_.text("boxWarning"), text("opd0_7"));
         if (answer != Answer::Yes) return;
         // The loop ends before the next satellite; the run's end still follows.
         running_ = false;

@@ -137,7 +137,7 @@ ReferenceOptions ReferencePanel::options() const {
 void ReferencePanel::menuApplyReferenceClick() {
     const Document& doc = ctx_.doc;
     if (!doc.loaded()) {
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), ctx_.text("opd1_4"));
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"), ctx_.text("opd1_4"));
         return;
     }
     // The reference is usually kept beside the file it was made for.

@@ -85,7 +85,7 @@ exports::U2COptions U2CPanel::options() const {
 
 void U2CPanel::menu1_2_bisClick() {
     if (!exports::canExportU2C(ctx_.doc.loaded(), ctx_.doc.db())) {
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"),
                               ctx_.catalogue.text(QString::fromLatin1(exports::kU2CNoDataLabel)));
         return;
     }
@@ -115,14 +115,14 @@ void U2CPanel::startConvert() {
     // Never over the database it is made from, never under a container's name.
     if (std::optional<Message> why =
             exports::exportTargetRefusal(path, doc.isNew() ? QString() : doc.filePath())) {
-        prompter.warning(this, QStringLiteral("Warning"), ctx_.catalogue.render(*why));
+        prompter.warning(this, ctx_.text("boxWarning"), ctx_.catalogue.render(*why));
         return;
     }
     if (QFileInfo::exists(path)) {
         const QString question = QLatin1Char('[') + path + QStringLiteral("]\r\n") +
                                  ctx_.catalogue.text(QStringLiteral("opd3_17")) +
                                  QStringLiteral("\r\n");
-        if (prompter.question(this, BoxKind::Warning, QStringLiteral("Warning"), question) !=
+        if (prompter.question(this, BoxKind::Warning, ctx_.text("boxWarning"), question) !=
             Answer::Yes)
             return;
         // The old file is replaced only once the new one is complete, so a failed export
@@ -131,19 +131,19 @@ void U2CPanel::startConvert() {
     const exports::U2COutcome outcome = exports::saveU2CFile(doc.db(), options(), path);
     switch (outcome.status) {
     case exports::U2CStatus::BuildFailed:
-        prompter.information(this, QStringLiteral("Information"), outcome.error);
+        prompter.information(this, ctx_.text("boxInformation"), outcome.error);
         return;
     case exports::U2CStatus::WriteFailed:
-        prompter.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + outcome.error);
+        prompter.error(this, ctx_.text("boxError"), path + QLatin1Char('\n') + outcome.error);
         return;
     case exports::U2CStatus::Saved:
         break;
     }
     prompter.information(
-        this, QStringLiteral("Information"),
+        this, ctx_.text("boxInformation"),
         exports::u2cSavedText(path, ctx_.catalogue.text(QStringLiteral("opd1_2"))));
     if (outcome.notConverted)
-        prompter.information(this, QStringLiteral("Information"),
+        prompter.information(this, ctx_.text("boxInformation"),
                              QString::fromLatin1(exports::kU2CNotConvertedText));
     ctx_.host.closeInCommon(this);
 }

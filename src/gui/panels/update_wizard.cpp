@@ -250,7 +250,7 @@ QString UpdateWizard::text(const char* label) const {
 
 void UpdateWizard::warning(const QString& message) {
     ctx_.prompter.warning(isVisible() ? static_cast<QWidget*>(this) : ctx_.window,
-                          QStringLiteral("Warning"), message);
+                          ctx_.text("boxWarning"), message);
 }
 
 QString UpdateWizard::host() const {
@@ -457,7 +457,7 @@ void UpdateWizard::BtnPageUpdClick() {
     if (path.isEmpty()) return;
     const PageFile page = readPageFile(path);
     if (!page.problem.empty()) {
-        ctx_.prompter.error(this, QStringLiteral("Error"), ctx_.catalogue.render(page.problem));
+        ctx_.prompter.error(this, ctx_.text("boxError"), ctx_.catalogue.render(page.problem));
         return;
     }
     beginRun(page.bytes);
@@ -496,7 +496,7 @@ void UpdateWizard::BtnCancelUpdClick() {
     if (run_->running()) {
         run_->hold();
         const Answer answer = ctx_.prompter.question(this, BoxKind::Warning,
-                                                     QStringLiteral("Warning"), text("opd0_7"));
+                                                     ctx_.text("boxWarning"), text("opd0_7"));
         if (answer != Answer::Yes) {
             run_->release();
             return;
@@ -552,7 +552,7 @@ void UpdateWizard::BtnSaveLogClick() {
         lines.push_back(teshhd::text::utf8ToCp1252(line.toStdString()));
     QString error;
     if (!writeBonusFile(path, lines, &error))
-        ctx_.prompter.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + error);
+        ctx_.prompter.error(this, ctx_.text("boxError"), path + QLatin1Char('\n') + error);
 }
 
 } // namespace teshhd::gui

@@ -231,7 +231,7 @@ void VerifyPanel::showPanel() {
 void VerifyPanel::menu1_6Click() {
     if (running_) return;
     if (!ctx_.doc.loaded()) {
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), text("opd1_5"));
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"), text("opd1_5"));
         return;
     }
     singleSat_ = false;
@@ -251,12 +251,12 @@ void VerifyPanel::mnuDelDupChanClick() {
     if (running_) return;
     const Document& doc = ctx_.doc;
     if (!doc.loaded()) {
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), text("opd1_5"));
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"), text("opd1_5"));
         return;
     }
     const int choice = doc.view.satChoice;
     if (!Database::isSatSlot(choice - 1)) {
-        ctx_.prompter.information(ctx_.window, QStringLiteral("Information"), text("opd1_6"));
+        ctx_.prompter.information(ctx_.window, ctx_.text("boxInformation"), text("opd1_6"));
         return;
     }
     singleSat_ = true;
@@ -356,7 +356,7 @@ void VerifyPanel::BtnPreviewVerClick() {
         RunningPass running(*this);
         previewOptimizeAndVerify(doc, o, hooks());
     } catch (const std::exception& e) {
-        ctx_.prompter.error(this, QStringLiteral("Error"),
+        ctx_.prompter.error(this, ctx_.text("boxError"),
                             QStringLiteral("The preview stopped on an unexpected error:\n%1")
                             .arg(QString::fromUtf8(e.what())));
     }
@@ -391,7 +391,7 @@ void VerifyPanel::BtnHelpClick() {
     for (QLabel* label : help_)
         message += label->text() + QStringLiteral("\r\n");
     message += QStringLiteral("\r\n");
-    ctx_.prompter.information(this, QStringLiteral("Information"), message);
+    ctx_.prompter.information(this, ctx_.text("boxInformation"), message);
 }
 
 void VerifyPanel::BtnSaveLog2Click() {
@@ -403,7 +403,7 @@ void VerifyPanel::BtnSaveLog2Click() {
     for (const QString& line : log_)
         bytes += line.toUtf8() + '\n';
     if (const QString error = writeFileAtomically(path, bytes); !error.isEmpty())
-        ctx_.prompter.error(this, QStringLiteral("Error"), path + QStringLiteral("\n") + error);
+        ctx_.prompter.error(this, ctx_.text("boxError"), path + QStringLiteral("\n") + error);
 }
 
 bool VerifyPanel::eventFilter(QObject* watched, QEvent* event) {

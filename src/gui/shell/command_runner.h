@@ -77,6 +77,8 @@ class CommandRunner : public QObject {
     void showNote(const Message& m);
     // A count or a report: a plain box titled with the application's title.
     void showReport(const Message& m);
+    // The message catalogue the runner's boxes speak from.
+    const i18n::Catalogue& catalogue() const { return catalogue_; }
 
   signals:
     // The document was replaced, or a step applied, undone or redone. `origin` is the panel

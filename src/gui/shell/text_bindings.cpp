@@ -66,7 +66,7 @@ void bindItems(QComboBox* box, const QStringList& labels, const i18n::Catalogue&
                 const int current = box->currentIndex();
                 box->clear();
                 box->addItems(texts);
-                box->setCurrentIndex(current);
+                if (current >= 0 && current < box->count()) box->setCurrentIndex(current);
                 return;
             }
             for (int i = 0; i < texts.size(); ++i)
