@@ -30,29 +30,10 @@ namespace teshhd::gui {
 
 namespace {
 
-const char* const kOptionCaptions[VerifyOptions::kCount] = {
-    "Delete bad or incorrect channel names",
-    "Remove incorrect stream audio/video channels",
-    "Delete bad transponder index",
-    "Remove bad transponder frequency and symbol rate.",
-    "Remove unused transponders",
-    "Remove transponders incorrect Polarization/Flag/FEC.",
-    "Delete duplicate channels",
-    "Remove the channels named \"Test\" (No, by default)",
-    "Remove the channels named \"Noname x...\" (No, by default)",
-};
-
-const char* const kHelpTexts[3] = {
-    "This function is very useful and allows a better reading of the data in the receiver. The "
-    "response time is significantly improved.",
-    "The function deletes empty or faulty recordings, and channels without audio and video signal",
-    "Finally, the function re-indexes the records based on the current position of the active "
-    "satellites, and removes the empty spaces in the database.",
-};
-
 const char* const kApplicationTitle = "DRAV Vantor HD v4.07";
-const char* const kPreviewCaption = "Preview";
-const char* const kOptionsCaption = "Options";
+// The labels of the preview button's two captions.
+const char* const kPreviewCaption = "BtnPreviewVer";
+const char* const kOptionsCaption = "verOptions";
 // The label repaints at most this often while a pass runs.
 constexpr int kPaintIntervalMs = 40;
 
@@ -95,22 +76,23 @@ VerifyPanel::VerifyPanel(const FeatureContext& ctx, ListViews& views)
     optLayout->setContentsMargins(12, 8, 12, 8);
     optLayout->setSpacing(6);
     for (int n = 1; n <= VerifyOptions::kCount; ++n) {
-        auto* box = new QCheckBox(qs(kOptionCaptions[n - 1]), panOpt_);
-        box->setObjectName(QStringLiteral("cbv%1").arg(n));
+        const QString name = QStringLiteral("cbv%1").arg(n);
+        auto* box = new QCheckBox(ctx_.catalogue.text(name), panOpt_);
+        box->setObjectName(name);
         box->setChecked(VerifyOptions{}.enabled(n));
         cbv_[size_t(n - 1)] = box;
         optLayout->addWidget(box);
     }
-    cbvx_ = new QCheckBox(QStringLiteral("Compress and defrag data"), panOpt_);
+    cbvx_ = new QCheckBox(text("cbvx"), panOpt_);
     cbvx_->setObjectName(QStringLiteral("cbvx"));
     cbvx_->setChecked(true);
     cbvx_->setEnabled(false); // the packing always runs
     optLayout->addWidget(cbvx_);
     optLayout->addSpacing(8);
-    auto* byDefault = new QLabel(QStringLiteral("By default, check all options."), panOpt_);
+    auto* byDefault = new QLabel(text("lbv5"), panOpt_);
     byDefault->setObjectName(QStringLiteral("lbv5"));
     optLayout->addWidget(byDefault);
-    auto* proceed = new QLabel(QStringLiteral("Do you wish to continue?"), panOpt_);
+    auto* proceed = new QLabel(text("opd0_5"), panOpt_);
     proceed->setObjectName(QStringLiteral("lbv4"));
     QFont bold = proceed->font();
     bold.setBold(true);
@@ -118,8 +100,9 @@ VerifyPanel::VerifyPanel(const FeatureContext& ctx, ListViews& views)
     optLayout->addWidget(proceed);
     // The help texts live in hidden labels, so that language files translate them.
     for (int i = 0; i < 3; ++i) {
-        help_[size_t(i)] = new QLabel(qs(kHelpTexts[i]), panOpt_);
-        help_[size_t(i)]->setObjectName(QStringLiteral("lbv%1").arg(i + 1));
+        const QString name = QStringLiteral("lbv%1").arg(i + 1);
+        help_[size_t(i)] = new QLabel(ctx_.catalogue.text(name), panOpt_);
+        help_[size_t(i)]->setObjectName(name);
         help_[size_t(i)]->hide();
     }
     optLayout->addStretch(1);
@@ -154,16 +137,15 @@ VerifyPanel::VerifyPanel(const FeatureContext& ctx, ListViews& views)
     helpButton_ = new QPushButton(QStringLiteral("?"), this);
     helpButton_->setObjectName(QStringLiteral("BtnHelp"));
     helpButton_->setFixedWidth(32);
-    preview_ = new QPushButton(qs(kPreviewCaption), this);
+    preview_ = new QPushButton(text(kPreviewCaption), this);
     preview_->setObjectName(QStringLiteral("BtnPreviewVer"));
-    preview_->setToolTip(
-        QStringLiteral("Shows the log the pass would write, without changing anything"));
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    preview_->setToolTip(ctx_.catalogue.hint(preview_->objectName()));
+    ok_ = new QPushButton(text("BtnValidProv"), this);
     ok_->setObjectName(QStringLiteral("BtnValidVer"));
     ok_->setDefault(true);
-    saveLog_ = new QPushButton(QStringLiteral("Save Log"), this);
+    saveLog_ = new QPushButton(text("BtnSaveLog2"), this);
     saveLog_->setObjectName(QStringLiteral("BtnSaveLog2"));
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(text("opd2_1"), this);
     cancel_->setObjectName(QStringLiteral("BtnCancelVer"));
 
     auto* buttons = new QHBoxLayout;
@@ -191,7 +173,7 @@ VerifyPanel::VerifyPanel(const FeatureContext& ctx, ListViews& views)
             &VerifyPanel::menu1_6Click);
 
     ctx_.menus.add(Popup::Satellite, 600, QStringLiteral("mnuDelDupChan"),
-                   QStringLiteral("Delete duplicate chanells from this satellite"),
+                   text("mnuDelDupChan"),
                    [this] { mnuDelDupChanClick(); });
     setEnabled(false);
     hide();
@@ -241,7 +223,8 @@ void VerifyPanel::menu1_6Click() {
     ok_->setEnabled(true);
     saveLog_->setEnabled(false);
     previewShown_ = false;
-    preview_->setText(qs(kPreviewCaption));
+    // The caption the language in use gives it (the options' caption may still show).
+    preview_->setText(text(kPreviewCaption));
     preview_->setEnabled(true);
     preview_->show();
     showPanel();
@@ -261,10 +244,10 @@ void VerifyPanel::mnuDelDupChanClick() {
     }
     singleSat_ = true;
     satChoice_ = choice;
-    ok_->setText(QStringLiteral("Start..."));
-    ctx_.host.setWindowTitle(
-        QStringLiteral("Remove duplicate channel from ") +
-        QString::fromStdString(text::cp1252ToUtf8(doc.db().satellite(choice - 1).name())));
+    ok_->setText(text("BtnValidVerStart"));
+    ctx_.host.setWindowTitle(text("dlgRemoveDuplicates")
+                                 .arg(QString::fromStdString(
+                                     text::cp1252ToUtf8(doc.db().satellite(choice - 1).name()))));
     clearLog();
     showLog(false);
     ok_->setEnabled(true);
@@ -318,7 +301,7 @@ void VerifyPanel::BtnValidVerClick() {
     progressValue_ = progressMax_ = 0;
     if (singleSat_) {
         const int choice = satChoice_;
-        ctx_.runner.run(QStringLiteral("Remove duplicate channels"), [&](Document& doc) {
+        ctx_.runner.run(text("stepRemoveDuplicates"), [&](Document& doc) {
             RunningPass running(*this);
             return deleteDuplicateChannels(doc, choice, hooks());
         });
@@ -339,7 +322,7 @@ void VerifyPanel::BtnPreviewVerClick() {
     if (running_ || singleSat_) return;
     if (previewShown_) {
         previewShown_ = false;
-        preview_->setText(qs(kPreviewCaption));
+        preview_->setText(text(kPreviewCaption));
         showOptions();
         return;
     }
@@ -357,13 +340,12 @@ void VerifyPanel::BtnPreviewVerClick() {
         previewOptimizeAndVerify(doc, o, hooks());
     } catch (const std::exception& e) {
         ctx_.prompter.error(this, ctx_.text("boxError"),
-                            QStringLiteral("The preview stopped on an unexpected error:\n%1")
-                            .arg(QString::fromUtf8(e.what())));
+                            text("msgPreviewFailed") + QLatin1Char('\n') + QString::fromUtf8(e.what()));
     }
     ok_->setEnabled(true);
     preview_->setEnabled(true);
     previewShown_ = true;
-    preview_->setText(qs(kOptionsCaption));
+    preview_->setText(text(kOptionsCaption));
     saveLog_->setEnabled(!log_.isEmpty());
 }
 
@@ -396,7 +378,7 @@ void VerifyPanel::BtnHelpClick() {
 
 void VerifyPanel::BtnSaveLog2Click() {
     const QString path = ctx_.prompter.saveFile(
-        this, qs(kApplicationTitle) + QStringLiteral(" - Save log file"), ctx_.folders.home,
+        this, qs(kApplicationTitle) + QStringLiteral(" - ") + text("opd0_6"), ctx_.folders.home,
         QStringLiteral("LOG file (*.log)"), QStringLiteral("log"));
     if (path.isEmpty()) return;
     QByteArray bytes;
