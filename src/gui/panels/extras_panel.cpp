@@ -83,7 +83,7 @@ ExtrasPanel::ExtrasPanel(const FeatureContext& ctx, const SourceViews& sources)
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("extraspd%1").arg(n));
         b->setText(QString::number(n));
-        bindHint(b, QStringLiteral("extraspdHint"), ctx_.catalogue);
+        bindHint(b, QStringLiteral("favButtonHint"), ctx_.catalogue);
         b->setCheckable(true);
         b->setMinimumWidth(34);
         b->setChecked(n == 1);

@@ -10,6 +10,7 @@
 #include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
+#include "shell/text_bindings.h"
 #include "views/favourite_rows.h"
 #include "widgets/panel_button.h"
 #include "widgets/radio_group.h"
@@ -80,21 +81,21 @@ ImportWizard::ImportWizard(const FeatureContext& ctx, ListViews& views)
     // Pages change only through the buttons.
     pgimport_->tabBar()->hide();
     pgimport_->setDocumentMode(true);
-    const char* const captions[4] = {" Options ", "  Satellites  ", "  Favoris  ", "  Log  "};
     for (int i = 0; i < 4; ++i) {
+        const QString name = QStringLiteral("tbimp%1").arg(i);
         pages_[size_t(i)] = new QWidget;
-        pages_[size_t(i)]->setObjectName(QStringLiteral("tbimp%1").arg(i));
-        pgimport_->addTab(pages_[size_t(i)], QString::fromLatin1(captions[i]));
+        pages_[size_t(i)]->setObjectName(name);
+        pgimport_->addTab(pages_[size_t(i)], ctx_.catalogue.text(name));
     }
     buildOptionsPage(pages_[0]);
     buildSatellitesPage(pages_[1]);
     buildFavouritesPage(pages_[2]);
     buildLogPage(pages_[3]);
 
-    BtnPrevImport_ = panelButton("BtnPrevImport", " Previous ", this);
-    BtnCancelImport_ = panelButton("BtnCancelImport", "Close", this);
-    BtnNextImport_ = panelButton("BtnNextImport", " Next", this);
-    BtnImport_ = panelButton("BtnImport", "Import", this);
+    BtnPrevImport_ = panelButton("BtnPrevImport", text("BtnPrevImport"), this);
+    BtnCancelImport_ = panelButton("BtnCancelImport", text("BtnCancelImport"), this);
+    BtnNextImport_ = panelButton("BtnNextImport", text("BtnNextImport"), this);
+    BtnImport_ = panelButton("BtnImport", text("BtnImport"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {BtnPrevImport_, BtnCancelImport_, BtnNextImport_, BtnImport_})
@@ -116,7 +117,7 @@ ImportWizard::ImportWizard(const FeatureContext& ctx, ListViews& views)
     connect(ctx_.actions.action(QStringLiteral("menu1_4")), &QAction::triggered, this,
             &ImportWizard::mnuUpdateFileClick);
     ctx_.menus.add(Popup::Satellite, 500, QStringLiteral("mnuUpdateFile"),
-                   QStringLiteral("Update data from file"), [this] { mnuUpdateFileClick(); });
+                   text("mnuUpdateFile"), [this] { mnuUpdateFileClick(); });
 
     setEnabled(false);
     hide();
@@ -125,30 +126,23 @@ ImportWizard::ImportWizard(const FeatureContext& ctx, ListViews& views)
 ImportWizard::~ImportWizard() = default;
 
 void ImportWizard::buildOptionsPage(QWidget* page) {
-    rgimport_ = new RadioGroup(
-        QStringLiteral("rgimport"), QStringLiteral(" Import type "),
-        {QStringLiteral("TV"), QStringLiteral(" Radio"), QStringLiteral("TV + Radios")}, page);
+    rgimport_ = new RadioGroup(QStringLiteral("rgimport"), text("rgimport"), {}, page);
+    bindItems(rgimport_, {"typeTv", "typeRadio", "typeTvRadio"}, ctx_.catalogue);
     rgimport_->setItemIndex(2);
 
-    auto* box = new QGroupBox(QStringLiteral(" Import options "), page);
+    auto* box = new QGroupBox(text("gbImport"), page);
     box->setObjectName(QStringLiteral("gbImport"));
-    cbNewTp_ = checkBox(QStringLiteral("cbNewTp"),
-                        QStringLiteral(" Import new transponders (recommended)"), box);
+    cbNewTp_ = checkBox(QStringLiteral("cbNewTp"), text("cbNewTp"), box);
     cbNewTp_->setChecked(true);
-    cbImportFav_ = checkBox(QStringLiteral("cbImportFav"),
-                            QStringLiteral(" Import favourites from selected satellites."), box);
-    cbOnlyFav_ = checkBox(QStringLiteral("cbOnlyFav"),
-                          QStringLiteral(" Import only channels of favourites."), box);
-    cbImportTitleFav_ =
-        checkBox(QStringLiteral("cbImportTitleFav"),
-                 QStringLiteral(" Import title of imported favourites. (No, by default)"), box);
+    cbImportFav_ = checkBox(QStringLiteral("cbImportFav"), text("cbImportFav"), box);
+    cbOnlyFav_ = checkBox(QStringLiteral("cbOnlyFav"), text("cbOnlyFav"), box);
+    cbImportTitleFav_ = checkBox(QStringLiteral("cbImportTitleFav"), text("cbImportTitleFav"), box);
     cbOnlyFav_->hide();
     cbImportTitleFav_->hide();
-    cbUpperNameBis_ = checkBox(QStringLiteral("cbUpperNameBis"),
-                               QStringLiteral("Capitalize names of channels (NO by default)"), box);
-    rgUpperNameBis_ = new RadioGroup(
-        QStringLiteral("rgUpperNameBis"), QStringLiteral("Capitalize names of channels"),
-        {QStringLiteral("Only imported or new  channels"), QStringLiteral("All channels")}, box);
+    cbUpperNameBis_ = checkBox(QStringLiteral("cbUpperNameBis"), text("cbUpperNameBis"), box);
+    rgUpperNameBis_ =
+        new RadioGroup(QStringLiteral("rgUpperNameBis"), text("rgUpperNameBis"), {}, box);
+    bindItems(rgUpperNameBis_, itemLabels(rgUpperNameBis_->objectName(), 2), ctx_.catalogue);
     rgUpperNameBis_->setItemIndex(0);
     rgUpperNameBis_->hide();
     auto* boxLayout = new QVBoxLayout(box);
@@ -169,7 +163,7 @@ void ImportWizard::buildOptionsPage(QWidget* page) {
 }
 
 void ImportWizard::buildSatellitesPage(QWidget* page) {
-    lbimp1_ = new QLabel(QStringLiteral("Check the satellite(s) you want to import."), page);
+    lbimp1_ = new QLabel(text("lbimp1"), page);
     lbimp1_->setObjectName(QStringLiteral("lbimp1"));
     implist_ = new SatelliteCheckList(QStringLiteral("implist"), page);
     auto* layout = new QVBoxLayout(page);
@@ -178,7 +172,7 @@ void ImportWizard::buildSatellitesPage(QWidget* page) {
 }
 
 void ImportWizard::buildFavouritesPage(QWidget* page) {
-    auto* lbimp2 = new QLabel(QStringLiteral("Select the favorites to import."), page);
+    auto* lbimp2 = new QLabel(text("lbimp2"), page);
     lbimp2->setObjectName(QStringLiteral("lbimp2"));
 
     auto* choices = new QWidget(page);
@@ -188,7 +182,7 @@ void ImportWizard::buildFavouritesPage(QWidget* page) {
     grid->setVerticalSpacing(2);
     for (int n = 0; n < 10; ++n) {
         impf_[size_t(n)] =
-            checkBox(QStringLiteral("impf%1").arg(n), QStringLiteral(" Copy []"), choices);
+            checkBox(QStringLiteral("impf%1").arg(n), text("impfCopy").arg(QString()), choices);
         impf_[size_t(n)]->setChecked(true);
         cbimp_[size_t(n)] = new QComboBox(choices);
         cbimp_[size_t(n)]->setObjectName(QStringLiteral("cbimp%1").arg(n));
@@ -215,8 +209,7 @@ void ImportWizard::buildFavouritesPage(QWidget* page) {
         b->setObjectName(QStringLiteral("lbfavx%1").arg(n));
         b->setText(QString::number(n));
         b->setCheckable(true);
-        b->setToolTip(QStringLiteral(
-            "Displays the list of favorites, according to the number of the button."));
+        bindHint(b, QStringLiteral("favButtonHint"), ctx_.catalogue);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         group->addButton(b, n);
         bar->addWidget(b);
@@ -315,10 +308,9 @@ void ImportWizard::fillFavouriteCaptions() {
     const Database& open = ctx_.doc.db();
     QStringList targets;
     for (int k = 0; k < 10; ++k)
-        targets << QStringLiteral(" to [") + titleOf(open, k) + QLatin1Char(']');
+        targets << text("impfTo").arg(titleOf(open, k));
     for (int n = 0; n < 10; ++n) {
-        impf_[size_t(n)]->setText(QStringLiteral(" Copy [") + titleOf(file_->db, n) +
-                                  QLatin1Char(']'));
+        impf_[size_t(n)]->setText(text("impfCopy").arg(titleOf(file_->db, n)));
         QComboBox* chooser = cbimp_[size_t(n)];
         chooser->clear();
         chooser->addItems(targets);
@@ -373,7 +365,7 @@ void ImportWizard::mnuUpdateFileClick() {
         return;
     }
     const QString path = ctx_.prompter.openFile(
-        ctx_.window, QStringLiteral("DRAV TESH HD v4.08 - Import zcl file"),
+        ctx_.window, QStringLiteral("DRAV TESH HD v4.08 - ") + text("dlgImportZcl"),
         dialogFolder(ctx_.doc, ctx_.folders), QStringLiteral("ZCL file (*.zcl)"));
     clearLog();
     if (path.isEmpty()) return;
@@ -398,7 +390,7 @@ void ImportWizard::mnuUpdateFileClick() {
     setOptionPagesEnabled(true);
     pgimport_->setCurrentWidget(pages_[0]);
     ctx_.host.setWindowTitle(text("opd3_4"));
-    ititre_->setText(QStringLiteral("Imported file: ") + QFileInfo(path).fileName());
+    ititre_->setText(text("msgImportedFile").arg(QFileInfo(path).fileName()));
     rgUpperNameBis_->setVisible(cbUpperNameBis_->isChecked());
     cbOnlyFav_->setVisible(cbImportFav_->isChecked());
     cbImportTitleFav_->setVisible(cbImportFav_->isChecked());
@@ -420,7 +412,7 @@ void ImportWizard::BtnNextImportClick() {
         clearLog();
         appendLog(QString());
         appendLog(QString());
-        appendLog(QStringLiteral("You are ready to import your file ..."));
+        appendLog(text("msgReadyImport"));
         flushLog();
     }
 }
@@ -459,7 +451,7 @@ void ImportWizard::clearLog() {
 void ImportWizard::BtnImportClick() {
     const QList<int> checked = checkedSlots();
     if (checked.isEmpty()) {
-        warning(QStringLiteral("WARNING ! \n") + lbimp1_->text());
+        warning(text("opd1_10") + QStringLiteral(" \n") + lbimp1_->text());
         pgimport_->setCurrentWidget(pages_[0]);
         BtnNextImportClick();
         return;

@@ -20,35 +20,24 @@
 
 namespace teshhd::gui {
 
-namespace {
-
-const char* const kCommand = "Save as U2C File";
-
-} // namespace
-
 U2CPanel::U2CPanel(const FeatureContext& ctx) : QFrame(ctx.window), ctx_(ctx) {
     setObjectName(QStringLiteral("panU2C"));
-    lbU2C2_ =
-        new QLabel(QStringLiteral("The U2C files are intermediate files. Use the tool DRAV "
-                                  "TESH SD v4.01 or higher to convert the result in YPN files"),
-                   this);
+    lbU2C2_ = new QLabel(ctx_.text("lbU2C2"), this);
     lbU2C2_->setObjectName(QStringLiteral("lbU2C2"));
     lbU2C2_->setWordWrap(true);
-    cbExcludeHD_ = new QCheckBox(QStringLiteral("Exclude HD channels."), this);
+    cbExcludeHD_ = new QCheckBox(ctx_.text("cbExcludeHD"), this);
     cbExcludeHD_->setObjectName(QStringLiteral("cbExcludeHD"));
     cbExcludeHD_->setChecked(true);
-    lbU2C1_ = new QLabel(
-        QStringLiteral("Note: Recommended. These channels are not visible in the SD receivers."),
-        this);
+    lbU2C1_ = new QLabel(ctx_.text("lbU2C1"), this);
     lbU2C1_->setObjectName(QStringLiteral("lbU2C1"));
     lbU2C1_->setWordWrap(true);
     QFont note = lbU2C1_->font();
     note.setItalic(true);
     lbU2C1_->setFont(note);
-    BtnStartU2C_ = new QPushButton(QStringLiteral("Start Convert"), this);
+    BtnStartU2C_ = new QPushButton(ctx_.text("BtnStartU2C"), this);
     BtnStartU2C_->setObjectName(QStringLiteral("BtnStartU2C"));
     BtnStartU2C_->setDefault(true);
-    BtnCancelU2C_ = new QPushButton(QStringLiteral("Cancel"), this);
+    BtnCancelU2C_ = new QPushButton(ctx_.text("BtnCancelU2C"), this);
     BtnCancelU2C_->setObjectName(QStringLiteral("BtnCancelU2C"));
 
     auto* buttons = new QHBoxLayout;
@@ -89,7 +78,7 @@ void U2CPanel::menu1_2_bisClick() {
                               ctx_.catalogue.text(QString::fromLatin1(exports::kU2CNoDataLabel)));
         return;
     }
-    ctx_.host.setWindowTitle(QString::fromLatin1(kCommand));
+    ctx_.host.setWindowTitle(ctx_.caption("menu1_2_bis"));
     ctx_.host.showInCommon(this);
 }
 
@@ -99,8 +88,8 @@ void U2CPanel::BtnCancelU2CClick() {
 
 void U2CPanel::BtnStartU2CClick() {
     // The favourite lists are read from their working copy, the favourite views.
-    if (!ctx_.runner.fixUp(QString::fromLatin1(kCommand), writeBackFavourites)) return;
-    ctx_.runner.runReading(QString::fromLatin1(kCommand), [this] { startConvert(); });
+    if (!ctx_.runner.fixUp(ctx_.caption("menu1_2_bis"), writeBackFavourites)) return;
+    ctx_.runner.runReading(ctx_.caption("menu1_2_bis"), [this] { startConvert(); });
 }
 
 void U2CPanel::startConvert() {
@@ -108,7 +97,7 @@ void U2CPanel::startConvert() {
     if (!exports::canExportU2C(doc.loaded(), doc.db())) return;
     Prompter& prompter = ctx_.prompter;
     QString path =
-        prompter.saveFile(this, QString::fromLatin1(kCommand), dialogFolder(doc, ctx_.folders),
+        prompter.saveFile(this, ctx_.caption("menu1_2_bis"), dialogFolder(doc, ctx_.folders),
                           QStringLiteral("U2C file (*.u2c)"), QStringLiteral("u2c"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".u2c");
@@ -144,7 +133,8 @@ void U2CPanel::startConvert() {
         exports::u2cSavedText(path, ctx_.catalogue.text(QStringLiteral("opd1_2"))));
     if (outcome.notConverted)
         prompter.information(this, ctx_.text("boxInformation"),
-                             QString::fromLatin1(exports::kU2CNotConvertedText));
+                             ctx_.text("msgNotConverted1") + QStringLiteral("\r\n") +
+                                 ctx_.text("msgNotConverted2") + QStringLiteral("\r\n"));
     ctx_.host.closeInCommon(this);
 }
 
