@@ -53,7 +53,7 @@ void bindCaption(QObject* control, const QString& label, const i18n::Catalogue& 
 void bindHint(QObject* control, const QString& label, const i18n::Catalogue& now) {
     bindTexts(
         control,
-        [control, label](const i18n::Catalogue& c) { setControlHint(control, c.text(label)); },
+        [control, label](const i18n::Catalogue& c) { setControlHint(control, c.hint(label)); },
         now);
 }
 

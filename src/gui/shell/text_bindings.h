@@ -27,8 +27,8 @@ const i18n::Catalogue& builtInCatalogue();
 using TextSetter = std::function<void(const i18n::Catalogue&)>;
 void bindTexts(QObject* target, TextSetter set, const i18n::Catalogue& now = builtInCatalogue());
 
-// The usual bindings: a control's caption or hint (as a language file sets them) from a
-// label, the items of a list or of a radio group (the current item is kept), the header
+// The usual bindings: a control's caption (as a language file sets it) from the caption of a
+// label, its hint from the hint of a label, the items of a list or of a radio group (the current item is kept), the header
 // texts of a tree.
 void bindCaption(QObject* control, const QString& label,
                  const i18n::Catalogue& now = builtInCatalogue());
