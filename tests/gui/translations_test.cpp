@@ -102,6 +102,9 @@ QString sample(const QString& dir) {
     b.addChannel(s, t, channelSpec("BBC One"));
     b.addChannel(s, t, channelSpec("BBC Two"));
     b.setFavourites(1, {0});
+    // Untitled lists: the window names them in the language in use.
+    for (int n = 0; n < 10; ++n)
+        b.db.favourite(n).setTitle("");
     return b.write(dir);
 }
 
@@ -126,6 +129,8 @@ void TranslationsTest::everyShownTextComesFromTheCatalogue() {
     writeAll(path, languageFile(marked));
     QString error;
     QVERIFY2(w->applyLanguageFile(path, &error), qPrintable(error));
+    // Menus copied again are gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     QStringList unmarked;
     for (const Shown& s : shownTexts(w))

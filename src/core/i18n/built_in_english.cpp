@@ -682,6 +682,7 @@ constexpr BuiltInEntry kWindowTexts[] = {
     {"bldUnsavable", "Caption", "This text cannot be saved: a language file holds one line per entry, in the Windows-1252 code page, which lacks these characters:"},
     {"bldReplace", "Caption", "Please replace them."},
     {"bldNoFolder", "Caption", "Cannot create the folder \"%1\"."},
+    {"satListHeader", "Caption", "Satellites"},
     //@@WINDOW@@
 };
 

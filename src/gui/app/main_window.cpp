@@ -398,6 +398,7 @@ void MainWindow::applyLanguage(const i18n::LanguageFile& file) {
     for (const i18n::LanguageEntry& e : file.entries)
         if (e.property == QLatin1String("Caption")) fileCaptions_.insert(e.control, e.text);
     applyBoundTexts(this, catalogue_);
+    prompter_.setButtonTexts({text("BtnValidProv"), text("opd2_2"), text("opd2_3")});
     ShowAdditif();
     restoreMenuState();
     refreshTitle();

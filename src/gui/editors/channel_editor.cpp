@@ -9,6 +9,7 @@
 #include "shell/command_runner.h"
 #include "shell/feature_context.h"
 #include "shell/program_names.h"
+#include "shell/text_bindings.h"
 #include "shell/prompter.h"
 #include "views/transponder_picker.h"
 #include "views/working_lists.h"
@@ -298,7 +299,16 @@ QWidget* ChannelEditor::buildOptions() {
     auto* grid = new QGridLayout(favs);
     grid->setVerticalSpacing(2);
     for (int i = 0; i < layout::kFavouriteLists; ++i) {
-        cbfav_[size_t(i)] = new QCheckBox(ctx_.text("favNumber").arg(i + 1), favs);
+        cbfav_[size_t(i)] = new QCheckBox(favs);
+        // The list's title, or its number in the language in use.
+        bindTexts(
+            cbfav_[size_t(i)],
+            [this, i](const i18n::Catalogue& c) {
+                cbfav_[size_t(i)]->setText(ctx_.doc.loaded()
+                                               ? favouriteListCaption(ctx_.doc, i + 1, c)
+                                               : c.text(QStringLiteral("favNumber")).arg(i + 1));
+            },
+            ctx_.catalogue);
         cbfav_[size_t(i)]->setObjectName(QStringLiteral("cbfav%1").arg(i + 1));
         grid->addWidget(cbfav_[size_t(i)], i % 5, i / 5);
     }

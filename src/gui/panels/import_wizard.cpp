@@ -166,6 +166,7 @@ void ImportWizard::buildSatellitesPage(QWidget* page) {
     lbimp1_ = new QLabel(text("lbimp1"), page);
     lbimp1_->setObjectName(QStringLiteral("lbimp1"));
     implist_ = new SatelliteCheckList(QStringLiteral("implist"), page);
+    bindHeader(implist_, {QStringLiteral("satListHeader")}, ctx_.catalogue);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(lbimp1_);
     layout->addWidget(implist_, 1);
@@ -181,8 +182,15 @@ void ImportWizard::buildFavouritesPage(QWidget* page) {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(2);
     for (int n = 0; n < 10; ++n) {
-        impf_[size_t(n)] =
-            checkBox(QStringLiteral("impf%1").arg(n), text("impfCopy").arg(QString()), choices);
+        impf_[size_t(n)] = checkBox(QStringLiteral("impf%1").arg(n), QString(), choices);
+        // "Copy [<title of list n of the imported file>]" in the language in use.
+        bindTexts(
+            impf_[size_t(n)],
+            [this, n](const i18n::Catalogue& c) {
+                impf_[size_t(n)]->setText(c.text(QStringLiteral("impfCopy"))
+                                              .arg(file_ ? titleOf(file_->db, n) : QString()));
+            },
+            ctx_.catalogue);
         impf_[size_t(n)]->setChecked(true);
         cbimp_[size_t(n)] = new QComboBox(choices);
         cbimp_[size_t(n)]->setObjectName(QStringLiteral("cbimp%1").arg(n));

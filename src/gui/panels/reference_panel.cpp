@@ -83,13 +83,13 @@ ReferencePanel::ReferencePanel(const FeatureContext& ctx, ListViews& views)
     QFont note = lbRefNote_->font();
     note.setItalic(true);
     lbRefNote_->setFont(note);
-    // The note follows the choices and the language in use.
-    bindTexts(lbRefNote_, [this](const i18n::Catalogue&) { choicesChanged(); }, ctx_.catalogue);
 
-    BtnRefOk_ = new QPushButton(ctx_.text("BtnValidProv"), this);
+    BtnRefOk_ = new QPushButton(this);
+    bindCaption(BtnRefOk_, QStringLiteral("BtnValidProv"), ctx_.catalogue);
     BtnRefOk_->setObjectName(QStringLiteral("BtnRefOk"));
     BtnRefOk_->setDefault(true);
-    BtnRefCancel_ = new QPushButton(ctx_.text("opd2_1"), this);
+    BtnRefCancel_ = new QPushButton(this);
+    bindCaption(BtnRefCancel_, QStringLiteral("opd2_1"), ctx_.catalogue);
     BtnRefCancel_->setObjectName(QStringLiteral("BtnRefCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -116,7 +116,8 @@ ReferencePanel::ReferencePanel(const FeatureContext& ctx, ListViews& views)
             [this](DocumentChange, QObject* origin) {
                 if (origin != this) documentChanged();
             });
-    choicesChanged();
+    // The note follows the choices and the language in use.
+    bindTexts(lbRefNote_, [this](const i18n::Catalogue&) { choicesChanged(); }, ctx_.catalogue);
     setEnabled(false);
     hide();
 }

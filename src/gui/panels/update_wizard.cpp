@@ -198,6 +198,7 @@ void UpdateWizard::buildSatellitesPage(QWidget* page) {
     lbupd_ = new QLabel(text("lbupd"), page);
     lbupd_->setObjectName(QStringLiteral("lbupd"));
     updlist_ = new SatelliteCheckList(QStringLiteral("updlist"), page);
+    bindHeader(updlist_, {QStringLiteral("satListHeader")}, ctx_.catalogue);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(lbupd_);
     layout->addWidget(updlist_, 1);
