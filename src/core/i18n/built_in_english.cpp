@@ -683,7 +683,6 @@ constexpr BuiltInEntry kWindowTexts[] = {
     {"bldReplace", "Caption", "Please replace them."},
     {"bldNoFolder", "Caption", "Cannot create the folder \"%1\"."},
     {"satListHeader", "Caption", "Satellites"},
-    //@@WINDOW@@
 };
 
 } // namespace

@@ -158,12 +158,12 @@ LanguageBuilderWindow::LanguageBuilderWindow(Prompter& prompter, const QString& 
 }
 
 QString LanguageBuilderWindow::text(const char* label) const {
-    return catalogue_->text(QString::fromLatin1(label));
+    return catalogue_.text(QString::fromLatin1(label));
 }
 
 void LanguageBuilderWindow::prepare(const i18n::Catalogue& catalogue) {
     WaitCursor wait;
-    catalogue_ = &catalogue;
+    catalogue_ = catalogue;
     texts_ = {catalogue.text(QStringLiteral("menu1_8")), catalogue.text(QStringLiteral("opd6_0")),
               catalogue.text(QStringLiteral("opd5_0")),  catalogue.text(QStringLiteral("opd3_15")),
               catalogue.text(QStringLiteral("opd3_13")), catalogue.text(QStringLiteral("opd3_14")),

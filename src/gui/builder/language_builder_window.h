@@ -76,8 +76,8 @@ class LanguageBuilderWindow : public QDialog {
     Prompter& prompter_;
     QString languageDir_;
     Texts texts_;
-    // The texts in use: the built-in ones until prepare() names the window's catalogue.
-    const i18n::Catalogue* catalogue_ = &builtInCatalogue();
+    // The texts in use: the built-in ones until prepare() takes the window's.
+    i18n::Catalogue catalogue_ = builtInCatalogue();
     i18n::LanguageBuilder builder_;
 
     QLabel* fx1_ = nullptr;
