@@ -33,6 +33,7 @@
 #include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
+#include "shell/shipped_languages.h"
 #include "shell/skins.h"
 #include "shell/step_names.h"
 #include "shell/text_bindings.h"
@@ -374,9 +375,11 @@ void MainWindow::showEvent(QShowEvent* event) {
     formShow();
 }
 
-// First show: the language file (the built-in English one when none is usable), the derived
-// captions, the menu state, and the settings written with both keys.
+// First show: the shipped language files the language folder lacks, the language file (the
+// built-in English one when none is usable), the derived captions, the menu state, and the
+// settings written with both keys.
 void MainWindow::formShow() {
+    putShippedLanguageFiles(folders_.languageDir);
     QString path = settings_.lang;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         path = folders_.languageDir + QStringLiteral("/English.xml");
