@@ -210,6 +210,14 @@ void TranslationsTest::shippedFilesArePutInTheLanguageFolderOnce() {
     QCOMPARE(readAll(french), own);
     QCOMPARE(readAll(german), readAll(kLangDir + "/German.xml"));
     QCOMPARE(f.prompter.asked().size(), 0);
+
+    // Settings that name a shipped file the folder lacks yet: the first start speaks it.
+    WindowFixture g;
+    QVERIFY(g.folders.prepare());
+    g.writeSettings(g.folders.languageDir + "/German.xml", "#1");
+    QVERIFY(g.start());
+    QCOMPARE(g.setting("Section/Lang"), g.folders.languageDir + "/German.xml");
+    QCOMPARE(g.action("menu1_1")->text(), QString("ZCL-Datei öffnen"));
 }
 
 void TranslationsTest::shippedFileLeavesNoEnglishText_data() {

@@ -98,6 +98,8 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     for (const i18n::LanguageEntry& e : i18n::builtInEnglishEntries())
         if (e.property == QLatin1String("Caption")) fileCaptions_.insert(e.control, e.text);
 
+    // The shipped language files the language folder lacks, before the settings may name one.
+    putShippedLanguageFiles(folders_.languageDir);
     // The settings first: the skin is in place before any widget exists, so that no widget is
     // styled twice (restyling a whole window costs more than building it).
     const bool settingsUsable = readSettingsAtStart();
@@ -375,11 +377,9 @@ void MainWindow::showEvent(QShowEvent* event) {
     formShow();
 }
 
-// First show: the shipped language files the language folder lacks, the language file (the
-// built-in English one when none is usable), the derived captions, the menu state, and the
-// settings written with both keys.
+// First show: the language file (the built-in English one when none is usable), the derived
+// captions, the menu state, and the settings written with both keys.
 void MainWindow::formShow() {
-    putShippedLanguageFiles(folders_.languageDir);
     QString path = settings_.lang;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         path = folders_.languageDir + QStringLiteral("/English.xml");
