@@ -296,7 +296,13 @@ void TranslationsTest::anotherFileTakesTheTextsBack() {
     QCOMPARE(sort->itemText(0), QString("Standardsortierung"));
     QCOMPARE(f.find<QLabel>("lbSatHeader")->text(), QString("1 Satellit(en)"));
     QCOMPARE(w->listViews()->satelliteList()->item(0)->text(), QString("<Alle Satelliten>"));
+    const auto groupTitle = [w] {
+        const QAbstractItemModel* model = w->listViews()->model();
+        return model->data(model->index(0, gui::ChannelListModel::kGroupColumn)).toString();
+    };
+    QCOMPARE(groupTitle(), QString("Gesamtliste - Alle Satelliten (2)"));
     QVERIFY(applyThroughTheLanguageCommand(f, f.folders.languageDir + "/English.xml"));
+    QCOMPARE(groupTitle(), QString("Global list - All satellites (2)"));
     QCOMPARE(sort->itemText(0), QString("Sort by default"));
     QCOMPARE(f.find<QLabel>("lbSatHeader")->text(), QString("1 satellite(s)"));
     QCOMPARE(w->listViews()->satelliteList()->item(0)->text(), QString("<All Satellites>"));

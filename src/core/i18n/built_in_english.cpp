@@ -683,6 +683,16 @@ constexpr BuiltInEntry kWindowTexts[] = {
     {"bldReplace", "Caption", "Please replace them."},
     {"bldNoFolder", "Caption", "Cannot create the folder \"%1\"."},
     {"satListHeader", "Caption", "Satellites"},
+    // The main list's own group titles.
+    {"grpGlobal", "Caption", "Global list - All satellites"},
+    {"grpFtaTv", "Caption", "Free To Air (TV)"},
+    {"grpFtaRadio", "Caption", "Free To Air (Radio)"},
+    {"grpFtaBoth", "Caption", "Free To Air (TV+Radio)"},
+    {"grpLocked", "Caption", "Locked Channels"},
+    {"grpLetter", "Caption", "Letter %1"},
+    {"grpSearch", "Caption", "Search: %1"},
+    {"grpFavList", "Caption", "Fav %1:  [%2]"},
+    {"grpUnused", "Caption", "%1 - unused -"},
 };
 
 } // namespace

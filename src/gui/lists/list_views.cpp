@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
@@ -35,6 +36,49 @@ namespace teshhd::gui {
 namespace {
 
 QString utf8(const std::string& s) { return QString::fromStdString(s); }
+
+// The titles of the groups that the list names by itself (the others name data: satellites,
+// providers, transponders ...), in the language in use.
+void translateGroupTitles(MainList& list, DisplayMode mode, const i18n::Catalogue& c) {
+    auto text = [&c](const char* label) { return c.text(QString::fromLatin1(label)); };
+    static const QRegularExpression favourite(QStringLiteral("^Fav (\\d+):  \\[(.*)\\]$"));
+    for (Group& g : list.groups) {
+        const QString title = QString::fromStdString(g.title);
+        QString shown;
+        switch (mode) {
+        case DisplayMode::Global:
+            if (title == QLatin1String("Global list - All satellites")) shown = text("grpGlobal");
+            break;
+        case DisplayMode::ByFreeToAir:
+            if (title == QLatin1String("Free To Air (TV)")) shown = text("grpFtaTv");
+            else if (title == QLatin1String("Free To Air (Radio)")) shown = text("grpFtaRadio");
+            else if (title == QLatin1String("Free To Air (TV+Radio)")) shown = text("grpFtaBoth");
+            break;
+        case DisplayMode::ByLocked:
+            if (title == QLatin1String("Locked Channels")) shown = text("grpLocked");
+            break;
+        case DisplayMode::ByLetter:
+            if (title.startsWith(QLatin1String("Letter ")))
+                shown = text("grpLetter").arg(title.mid(7));
+            break;
+        case DisplayMode::QuickSearch:
+            if (title.startsWith(QLatin1String("Search: ")))
+                shown = text("grpSearch").arg(title.mid(8));
+            break;
+        case DisplayMode::ByFavourites:
+            if (const QRegularExpressionMatch m = favourite.match(title); m.hasMatch())
+                shown = text("grpFavList").arg(m.captured(1), m.captured(2));
+            break;
+        case DisplayMode::MultiChoice:
+            if (title.endsWith(QLatin1String(" - unused -")))
+                shown = text("grpUnused").arg(title.chopped(11));
+            break;
+        default:
+            break;
+        }
+        if (!shown.isNull()) g.title = shown.toStdString();
+    }
+}
 
 // Column widths of the channel list, in pixels at the default font.
 const int kColumnWidths[ChannelListModel::kColumns] = {
@@ -64,7 +108,14 @@ ListViews::ListViews(const FeatureContext& ctx, MainPanel* panel)
     buildSatellitePage();
     buildCentre();
     connectMenus();
-    bindTexts(this, [this](const i18n::Catalogue& c) { showPickerTexts(c); }, ctx_.catalogue);
+    // The pickers, and the list's own group titles, follow the language in use.
+    bindTexts(
+        this,
+        [this](const i18n::Catalogue& c) {
+            showPickerTexts(c);
+            if (doc_.loaded() && !multiRequested_) UpdateMainList(modeNumber(doc_.view.displayMode));
+        },
+        ctx_.catalogue);
     multi_ = new MultiPanel(ctx_.window);
     connect(multi_, &MultiPanel::okClicked, this, &ListViews::BtnOkMultiClick);
     connect(multi_, &MultiPanel::cancelClicked, this, &ListViews::BtnCancelMultiClick);
@@ -313,7 +364,9 @@ void ListViews::UpdateMainList(int mode) {
     // The favourites list reads the lists: the views are written back first.
     if (*known == DisplayMode::ByFavourites)
         ctx_.runner.fixUp(ctx_.text("fixFavourites"), writeBackFavourites);
-    showList(buildMainList(doc_.db(), doc_.view, *known, doc_.multiChoice));
+    MainList list = buildMainList(doc_.db(), doc_.view, *known, doc_.multiChoice);
+    translateGroupTitles(list, *known, ctx_.catalogue);
+    showList(std::move(list));
 }
 
 void ListViews::showList(MainList list) {
@@ -478,7 +531,9 @@ void ListViews::BtnOkMultiClick() {
     multiRequested_ = false;
     ctx_.host.closeInCommon(multi_);
     doc_.multiChoice = choice;
-    showList(buildMultiChoiceList(doc_.db(), doc_.view, choice));
+    MainList list = buildMultiChoiceList(doc_.db(), doc_.view, choice);
+    translateGroupTitles(list, DisplayMode::MultiChoice, ctx_.catalogue);
+    showList(std::move(list));
 }
 
 void ListViews::BtnCancelMultiClick() {
