@@ -49,20 +49,21 @@ QString nameOf(const QObject* o) {
 // Texts that are no language file's business, by the control that shows them.
 bool fixedLiteral(const QString& control) {
     static const QStringList fixed = {
-        "fx1", "lbFX",                         // the product's banner and its date line
-        "ProductName", "Comments", "Version",  // the about box's product name and release
-        "menu1_7",                             // Tools > Language keeps its caption
-        "BtnColl",    // its text marks the state only: the button shows an arrow
-        "listExtra",  // the printed table's column names, as the printout and exports have them
-        "rgType",     // the receiver's service types by their own names
-        "econtrolMode0", "econtrolMode1", "einstallType0", "einstallType1", "emotorMode0",
-        "emotorMode1", "cbfec", "cbpol", "cbmodulation", // the receiver's settings by their names
-        "elangformat", "elangformat1",         // language codes
-        "cbsat", "cbsat3120", "cbtp",          // hidden pickers, never shown
-        "mnuRecent",                           // the recent files' paths
-        "cbProv", "ecbTp",                     // the database's providers and transponders
-    };
-    static const QRegularExpression cas(QStringLiteral("^cas\\d+$")); // CA systems' own names
+        // The product's banner and date line, the about box's product name and release.
+        "fx1", "lbFX", "ProductName", "Comments", "Version",
+        // Tools > Language keeps its caption whatever the file says.
+        "menu1_7",
+        // Its text marks the state only: the button shows an arrow.
+        "BtnColl",
+        // The printed table's column names, as the printout and the exports have them.
+        "listExtra",
+        // The receiver's service types and settings by their own names, language codes.
+        "rgType", "econtrolMode0", "econtrolMode1", "einstallType0", "einstallType1", "emotorMode0",
+        "emotorMode1", "cbfec", "cbpol", "cbmodulation", "elangformat", "elangformat1",
+        // Hidden pickers, never shown; data: recent files, providers, transponders.
+        "cbsat", "cbsat3120", "cbtp", "mnuRecent", "cbProv", "ecbTp"};
+    // The CA systems by their own names.
+    static const QRegularExpression cas(QStringLiteral("^cas\\d+$"));
     return fixed.contains(control) || cas.match(control).hasMatch();
 }
 
@@ -224,12 +225,12 @@ void TranslationsTest::shippedFileLeavesNoEnglishText_data() {
     QTest::addColumn<QString>("name");
     // The texts the language writes as English does: names, units and loanwords.
     QTest::addColumn<QStringList>("shared");
-    const QStringList both = {"OK",  "TV",      "Radio", "FEC",    "POL",        "Information",
-                              "10610", "Position", "Modulation", "Port Toneburst", "Tuner 1",
-                              "Tuner 2"};
+    const QStringList both = {"OK",          "TV",     "Radio",    "FEC",        "POL",
+                              "Information", "10610",  "Position", "Modulation", "Port Toneburst",
+                              "Tuner 1",     "Tuner 2"};
     QTest::newRow("French") << QStringLiteral("French.xml")
-                            << both + QStringList{"Satellite", "Satellites", "Options", "Type",
-                                                  "Favoris", "%1 satellite(s)"};
+                            << both + QStringList{"Satellite", "Satellites", "Options",
+                                                  "Type",      "Favoris",    "%1 satellite(s)"};
     QTest::newRow("German") << QStringLiteral("German.xml")
                             << both + QStringList{"Name", "Transponder", "West", "Fav %1:  [%2]"};
 }

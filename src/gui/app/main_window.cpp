@@ -79,8 +79,8 @@ struct SortEntry {
     int tag;
 };
 const SortEntry kSortEntries[] = {
-    {"usort0", 100}, {"usort1", 0},  {"usort2", 3},  {"usort3", 4},   {"usort4", 5},
-    {"usort5", 6},   {"usort6", 7},  {"usort7", 8},  {"usort8", 14},  {"usort9", 9},
+    {"usort0", 100}, {"usort1", 0},   {"usort2", 3},   {"usort3", 4},  {"usort4", 5},
+    {"usort5", 6},   {"usort6", 7},   {"usort7", 8},   {"usort8", 14}, {"usort9", 9},
     {"usort10", 10}, {"usort11", 11}, {"usort12", 12},
 };
 
@@ -228,8 +228,7 @@ void MainWindow::buildMenus() {
     addCommand(files, "menuCompareFile");
     addCommand(files, "menuCompareOpened");
     files->addSeparator();
-    connect(addCommand(files, "menu1_5", Qt::Key_F12), &QAction::triggered, this,
-            &QWidget::close);
+    connect(addCommand(files, "menu1_5", Qt::Key_F12), &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = addMenu("menuEdit");
     undo_ = addCommand(edit, "mnuUndo", QKeySequence::Undo);
@@ -506,10 +505,10 @@ bool MainWindow::confirmDiscard() {
     if (!doc_.loaded() || !doc_.modified()) return true;
     const QString file =
         doc_.isNew() ? text("msgNewDatabase") : QDir::toNativeSeparators(doc_.filePath());
-    const Answer answer = prompter_.question3(
-        this, BoxKind::Warning, text("boxUnsaved"),
-        text("msgUnsaved").arg(file) + QStringLiteral("\n\n") + text("msgSaveFirst"),
-        text("btnSave"), text("btnDiscard"), text("opd2_1"));
+    const Answer answer = prompter_.question3(this, BoxKind::Warning, text("boxUnsaved"),
+                                              text("msgUnsaved").arg(file) +
+                                                  QStringLiteral("\n\n") + text("msgSaveFirst"),
+                                              text("btnSave"), text("btnDiscard"), text("opd2_1"));
     if (answer == Answer::Yes) return save();
     return answer == Answer::No;
 }
@@ -564,8 +563,7 @@ bool MainWindow::BtnSaveAsHDClick() {
     if (QFileInfo::exists(path)) {
         const QString question = QLatin1Char('[') + path + QStringLiteral("]\r\n") +
                                  text("opd3_17") + QStringLiteral("\r\n");
-        if (prompter_.question(this, BoxKind::Warning, text("boxWarning"), question) !=
-            Answer::Yes)
+        if (prompter_.question(this, BoxKind::Warning, text("boxWarning"), question) != Answer::Yes)
             return false;
     }
     return saveTo(path, actions_.caption(QStringLiteral("menu1_2")));
@@ -612,9 +610,8 @@ void MainWindow::BtnOpenInternal() {
     // Unsaved changes: one question, Save / Discard / Cancel; otherwise the warning alone.
     if (doc_.loaded() && doc_.modified()) {
         if (!confirmDiscard()) return;
-    } else if (doc_.loaded() &&
-               prompter_.question(this, BoxKind::Warning, text("boxWarning"), newFileWarning()) !=
-                   Answer::Yes) {
+    } else if (doc_.loaded() && prompter_.question(this, BoxKind::Warning, text("boxWarning"),
+                                                   newFileWarning()) != Answer::Yes) {
         return;
     }
     host_->setWindowTitle(actions_.action(QStringLiteral("menu1_0"))->text());

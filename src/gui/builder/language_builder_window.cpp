@@ -224,9 +224,9 @@ void LanguageBuilderWindow::showLoad(const i18n::BuilderLoad& load, const QStrin
     const QString gap = QStringLiteral("\n\n");
     QString notice = text("bldChanged").arg(name);
     if (!load.lossyRows.isEmpty())
-        notice += gap + text("bldLossy")
-                            .arg(load.lossyRows.size())
-                            .arg(rowLabels(builder_, load.lossyRows));
+        notice +=
+            gap +
+            text("bldLossy").arg(load.lossyRows.size()).arg(rowLabels(builder_, load.lossyRows));
     if (!load.cutRows.isEmpty())
         notice += gap + text("bldCut")
                             .arg(i18n::LanguageBuilder::kMaxText)
@@ -321,19 +321,16 @@ bool LanguageBuilderWindow::makeLanguageDir() {
 
 void LanguageBuilderWindow::Button1Click() {
     if (!makeLanguageDir()) return;
-    QString path =
-        prompter_.saveFile(this, kSaveProduct + text("bldSaveTitle"), languageDir_, kFilter,
-                           QStringLiteral("xml"));
+    QString path = prompter_.saveFile(this, kSaveProduct + text("bldSaveTitle"), languageDir_,
+                                      kFilter, QStringLiteral("xml"));
     if (!path.isEmpty()) {
         if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xml");
-        const bool replace =
-            !QFileInfo::exists(path) ||
-            prompter_.question(this, BoxKind::Warning, text("boxWarning"), texts_.overwrite) ==
-                Answer::Yes;
+        const bool replace = !QFileInfo::exists(path) ||
+                             prompter_.question(this, BoxKind::Warning, text("boxWarning"),
+                                                texts_.overwrite) == Answer::Yes;
         // The existing file is replaced only once the new one is completely written.
         QString error;
-        if (replace && !builder_.save(path, &error))
-            prompter_.error(this, text("boxError"), error);
+        if (replace && !builder_.save(path, &error)) prompter_.error(this, text("boxError"), error);
     }
     list1_->setFocus();
 }
@@ -342,8 +339,7 @@ bool LanguageBuilderWindow::confirmDiscard() {
     if (!builder_.modified()) return true;
     const QString question =
         texts_.warning + kCrLf + texts_.notSaved + kCrLf + texts_.proceed + kCrLf + kCrLf;
-    return prompter_.question(this, BoxKind::Warning, text("boxWarning"), question) ==
-           Answer::Yes;
+    return prompter_.question(this, BoxKind::Warning, text("boxWarning"), question) == Answer::Yes;
 }
 
 void LanguageBuilderWindow::Button3Click() {

@@ -9,8 +9,8 @@
 #include "shell/command_runner.h"
 #include "shell/feature_context.h"
 #include "shell/program_names.h"
-#include "shell/text_bindings.h"
 #include "shell/prompter.h"
+#include "shell/text_bindings.h"
 #include "views/transponder_picker.h"
 #include "views/working_lists.h"
 #include "widgets/drop_down_panel.h"
@@ -83,8 +83,10 @@ ChannelEditor::ChannelEditor(const FeatureContext& ctx, SourceViews& sources, QW
     : QObject(parent), ctx_(ctx), sources_(sources) {
     setObjectName(QStringLiteral("channelEditor"));
     build(area);
-    ctx_.menus.add(Popup::Channel, 100, QStringLiteral("mnuEditChan"), ctx_.text("mnuEditChan"), [this] { mnuEditChanClick(); });
-    ctx_.menus.add(Popup::Channel, 110, QStringLiteral("mnuAddChan"), ctx_.text("mnuAddChan"), [this] { mnuAddChanClick(); });
+    ctx_.menus.add(Popup::Channel, 100, QStringLiteral("mnuEditChan"), ctx_.text("mnuEditChan"),
+                   [this] { mnuEditChanClick(); });
+    ctx_.menus.add(Popup::Channel, 110, QStringLiteral("mnuAddChan"), ctx_.text("mnuAddChan"),
+                   [this] { mnuAddChanClick(); });
     connectViews();
     connect(&ctx_.runner, &CommandRunner::documentChanged, this,
             [this](DocumentChange, QObject* origin) {
@@ -131,9 +133,9 @@ bool ChannelEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChannelEditor::build(QWidget* area) {
-    panel_ = new DropDownPanel(QStringLiteral("eEditChannel"),
-                               {ctx_.text("opd5_1"), ctx_.text("opd5_2")}, {ctx_.text("opd5_0")},
-                               area);
+    panel_ =
+        new DropDownPanel(QStringLiteral("eEditChannel"),
+                          {ctx_.text("opd5_1"), ctx_.text("opd5_2")}, {ctx_.text("opd5_0")}, area);
     panel_->setToolTip(ctx_.catalogue.hint(panel_->objectName()));
     BtnValidChan_ = new QPushButton(ctx_.text("opd7_0"), panel_);
     BtnValidChan_->setObjectName(QStringLiteral("BtnValidChan"));
@@ -361,10 +363,9 @@ void ChannelEditor::fill(int c) {
         rgType_->clearSelection();
     for (int b = 0; b < kCasBoxes; ++b) {
         cas_[size_t(b)]->setChecked(f.cas[size_t(b)]);
-        cas_[size_t(b)]->setToolTip(
-            fill.casHints[size_t(b)]
-                ? ctx_.text("msgDecValue").arg(*fill.casHints[size_t(b)])
-                : QString());
+        cas_[size_t(b)]->setToolTip(fill.casHints[size_t(b)]
+                                        ? ctx_.text("msgDecValue").arg(*fill.casHints[size_t(b)])
+                                        : QString());
     }
     for (int n = 0; n < layout::kFavouriteLists; ++n)
         cbfav_[size_t(n)]->setChecked(f.favourites[size_t(n)]);
@@ -454,7 +455,8 @@ void ChannelEditor::mnuAddChanClick() {
     addSatellite_ = sat;
     stamp_ = RecordStamp::transponders(doc.db(), sat);
     filled_ = true;
-    lbx1_->setText(ctx_.text("edSatellite").arg(utf8(text::cp1252ToUtf8(doc.db().satellite(sat).name()))));
+    lbx1_->setText(
+        ctx_.text("edSatellite").arg(utf8(text::cp1252ToUtf8(doc.db().satellite(sat).name()))));
     lbx2_->setText(ctx_.text("edProvider").arg(cbProv_->currentText()));
     lbx3_->setText(ctx_.text("edTransponder").arg(ecbTp_->currentText()));
     open(true);

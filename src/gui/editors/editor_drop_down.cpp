@@ -14,7 +14,8 @@ namespace teshhd::gui {
 
 EditorDropDown::EditorDropDown(const QString& name, const QString& next, const QString& prev,
                                QWidget* parent)
-    : DropDownPanel(name, {next, prev}, {builtInCatalogue().text(QStringLiteral("opd5_0"))}, parent) {
+    : DropDownPanel(name, {next, prev}, {builtInCatalogue().text(QStringLiteral("opd5_0"))},
+                    parent) {
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(18);
     shadow->setOffset(3, 4);

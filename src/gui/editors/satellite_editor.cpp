@@ -96,8 +96,8 @@ SatelliteEditor::SatelliteEditor(const FeatureContext& ctx, ListViews& views, Ma
 }
 
 void SatelliteEditor::build(MainPanel& mainPanel) {
-    panel_ = new EditorDropDown(QStringLiteral("eEditSat"), ctx_.text("opd7_1"), ctx_.text("opd7_2"),
-                                &mainPanel);
+    panel_ = new EditorDropDown(QStringLiteral("eEditSat"), ctx_.text("opd7_1"),
+                                ctx_.text("opd7_2"), &mainPanel);
     panel_->setToolTip(ctx_.catalogue.hint(panel_->objectName()));
     QWidget* body = panel_->body();
 
@@ -198,13 +198,13 @@ QWidget* SatelliteEditor::buildTunerPage(int tuner) {
         return control;
     };
     auto row = [&](const char* labelName, QWidget* field) {
-        p.form->addRow(twin(label(QString::fromLatin1(labelName) + labelSuffix,
-                                  ctx_.text(labelName), page),
-                            labelName),
-                       field);
+        p.form->addRow(
+            twin(label(QString::fromLatin1(labelName) + labelSuffix, ctx_.text(labelName), page),
+                 labelName),
+            field);
     };
-    p.lnbActive = check(QStringLiteral("cbisLnbCfgActive") + suffix,
-                        ctx_.text("cbisLnbCfgActive"), page);
+    p.lnbActive =
+        check(QStringLiteral("cbisLnbCfgActive") + suffix, ctx_.text("cbisLnbCfgActive"), page);
     twin(p.lnbActive, "cbisLnbCfgActive");
     p.form->addRow(QString(), p.lnbActive);
     p.installType = combo(QStringLiteral("einstallType") + modeSuffix, kInstallTypes, page);

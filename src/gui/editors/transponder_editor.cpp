@@ -209,8 +209,9 @@ void TransponderEditor::fillCaptions() {
     if (addMode_ && current_ < 0)
         lbx5_->setText(ctx_.text("edNewTransponder"));
     else
-        lbx5_->setText(ctx_.text("edTransponder").arg(QString::fromStdString(
-            transponderEditorLine(ctx_.doc.db(), satellite_, current_))));
+        lbx5_->setText(ctx_.text("edTransponder")
+                           .arg(QString::fromStdString(
+                               transponderEditorLine(ctx_.doc.db(), satellite_, current_))));
 }
 
 TransponderForm TransponderEditor::form() const {
@@ -296,8 +297,8 @@ void TransponderEditor::BtnValidTpClick() {
     }
     const QString question = ctx_.text("opd3_6") + QStringLiteral("\r\n") + ctx_.text("opd3_7") +
                              QStringLiteral("\r\n") + ctx_.text("opd0_5");
-    if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, ctx_.text("boxWarning"),
-                               question) != Answer::Yes)
+    if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, ctx_.text("boxWarning"), question) !=
+        Answer::Yes)
         return;
     TransponderStored stored;
     const bool ok = ctx_.runner.run(

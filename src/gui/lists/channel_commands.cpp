@@ -38,7 +38,8 @@ QString utf8(const std::string& s) {
 QString itemsReady(const FeatureContext& ctx, const SelectedRows& rows, const char* done) {
     const QString one = QStringLiteral("msgItem") + QLatin1String(done);
     const QString many = QStringLiteral("msgItems") + QLatin1String(done);
-    if (rows.selection.channels.size() == 1) return ctx.catalogue.text(one).arg(rows.names.value(0));
+    if (rows.selection.channels.size() == 1)
+        return ctx.catalogue.text(one).arg(rows.names.value(0));
     return ctx.catalogue.text(many).arg(rows.selection.channels.size());
 }
 
@@ -215,7 +216,8 @@ void ChannelCommands::prepareChannelMenu() {
         }
     }
     if (isFavouriteView(s))
-        mnuSwap_->setText(ctx_.text("mnuSwapWith").arg(favouriteListCaption(doc, s, ctx_.catalogue)));
+        mnuSwap_->setText(
+            ctx_.text("mnuSwapWith").arg(favouriteListCaption(doc, s, ctx_.catalogue)));
     else
         mnuSwap_->setText(ctx_.text("mnuSwap"));
 }

@@ -41,11 +41,9 @@ ChannelOrder::ChannelOrder(const FeatureContext& ctx, ListViews& views, MainPane
     menus.add(Popup::Channel, 420, QStringLiteral("mnuMoveDown"), ctx_.text("mnuMoveDown"),
               [this] { mnuMoveDownClick(); });
     QAction* moveList = menus.add(
-        Popup::Channel, 430, QStringLiteral("mnumovelist"),
-        ctx_.text("mnumovelist"), [this] { mnumovelistClick(); },
-        QKeySequence(Qt::CTRL | Qt::Key_M));
-    QAction* fix = menus.add(Popup::Channel, 440, QStringLiteral("mnufix"),
-                             ctx_.text("mnufix"),
+        Popup::Channel, 430, QStringLiteral("mnumovelist"), ctx_.text("mnumovelist"),
+        [this] { mnumovelistClick(); }, QKeySequence(Qt::CTRL | Qt::Key_M));
+    QAction* fix = menus.add(Popup::Channel, 440, QStringLiteral("mnufix"), ctx_.text("mnufix"),
                              [this] { mnufixClick(); });
     menus.onPrepare(Popup::Channel, [this, moveList, fix] {
         moveList->setEnabled(source() == kMainList);

@@ -12,7 +12,7 @@ namespace {
 
 // The main list's column that each favourite column shows.
 constexpr Column kSameAs[FavouriteColumnCount] = {
-    ColId,       ColCa,      ColLock,     ColName,     ColProvider,  ColTransponder,
+    ColId,        ColCa,       ColLock,     ColName,        ColProvider,  ColTransponder,
     ColServiceId, ColAudioPid, ColVideoPid, ColTeletextPid, ColSatellite, ColServiceType};
 
 } // namespace

@@ -205,7 +205,8 @@ void FavouritePage::build() {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(2);
     for (int n = 1; n <= 10; ++n) {
-        auto* l = new QLabel(ctx_.catalogue.text(QStringLiteral("cpyfav%1").arg(n)), efavleft_->body());
+        auto* l =
+            new QLabel(ctx_.catalogue.text(QStringLiteral("cpyfav%1").arg(n)), efavleft_->body());
         l->setObjectName(QStringLiteral("Label%1").arg(76 + n));
         auto* e = new QLineEdit(efavleft_->body());
         e->setObjectName(QStringLiteral("efav%1").arg(n));
@@ -231,7 +232,8 @@ void FavouritePage::build() {
     connect(editfavorite1_, &QAction::triggered, this, &FavouritePage::openTitles);
     menu07_ = ctx_.actions.menu(QStringLiteral("menu07"));
     // The menu names untitled lists in the language in use.
-    bindTexts(this, [this](const i18n::Catalogue&) { MakeMenuFav(); }, ctx_.catalogue);
+    bindTexts(
+        this, [this](const i18n::Catalogue&) { MakeMenuFav(); }, ctx_.catalogue);
 }
 
 QWidget* FavouritePage::buildSorting(QWidget* parent) {
@@ -286,8 +288,7 @@ void FavouritePage::MakeMenuFav() {
         a->setObjectName(QStringLiteral("mnufav%1").arg(n));
         a->setProperty("tag", n);
         connect(a, &QAction::triggered, this, [this, n] { mnufavClick(n); });
-        lbfav_[size_t(n - 1)]->setToolTip(
-            ctx_.text("lbfavHint").arg(title).arg(n == 10 ? 0 : n));
+        lbfav_[size_t(n - 1)]->setToolTip(ctx_.text("lbfavHint").arg(title).arg(n == 10 ? 0 : n));
     }
     const bool on = doc.loaded();
     menu07_->menuAction()->setVisible(on);

@@ -1,5 +1,7 @@
 #include "lists/list_views.h"
 
+#include "base/cp1252.h"
+#include "document/fixups.h"
 #include "lists/channel_list_model.h"
 #include "lists/main_panel.h"
 #include "lists/multi_panel.h"
@@ -8,11 +10,9 @@
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
 #include "shell/text_bindings.h"
-#include "widgets/radio_group.h"
-#include "base/cp1252.h"
-#include "document/fixups.h"
 #include "views/multi_choice.h"
 #include "views/transponder_picker.h"
+#include "widgets/radio_group.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -50,9 +50,12 @@ void translateGroupTitles(MainList& list, DisplayMode mode, const i18n::Catalogu
             if (title == QLatin1String("Global list - All satellites")) shown = text("grpGlobal");
             break;
         case DisplayMode::ByFreeToAir:
-            if (title == QLatin1String("Free To Air (TV)")) shown = text("grpFtaTv");
-            else if (title == QLatin1String("Free To Air (Radio)")) shown = text("grpFtaRadio");
-            else if (title == QLatin1String("Free To Air (TV+Radio)")) shown = text("grpFtaBoth");
+            if (title == QLatin1String("Free To Air (TV)"))
+                shown = text("grpFtaTv");
+            else if (title == QLatin1String("Free To Air (Radio)"))
+                shown = text("grpFtaRadio");
+            else if (title == QLatin1String("Free To Air (TV+Radio)"))
+                shown = text("grpFtaBoth");
             break;
         case DisplayMode::ByLocked:
             if (title == QLatin1String("Locked Channels")) shown = text("grpLocked");
@@ -113,7 +116,8 @@ ListViews::ListViews(const FeatureContext& ctx, MainPanel* panel)
         this,
         [this](const i18n::Catalogue& c) {
             showPickerTexts(c);
-            if (doc_.loaded() && !multiRequested_) UpdateMainList(modeNumber(doc_.view.displayMode));
+            if (doc_.loaded() && !multiRequested_)
+                UpdateMainList(modeNumber(doc_.view.displayMode));
         },
         ctx_.catalogue);
     multi_ = new MultiPanel(ctx_.window);
@@ -427,7 +431,8 @@ void ListViews::showPickerTexts(const i18n::Catalogue& c) {
     for (int i = 0; i < cbsat_->count(); ++i)
         if (cbsat_->item(i)->data(Qt::UserRole).toInt() == 0)
             cbsat_->item(i)->setText(c.text(QStringLiteral("allSatellites")));
-    if (tpAll_ && cbtp_->count() == 1) cbtp_->item(0)->setText(c.text(QStringLiteral("allTransponders")));
+    if (tpAll_ && cbtp_->count() == 1)
+        cbtp_->item(0)->setText(c.text(QStringLiteral("allTransponders")));
 }
 
 void ListViews::refillSatellites() {

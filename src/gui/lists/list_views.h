@@ -99,8 +99,8 @@ class ListViews : public QObject {
     bool multiRequested_ = false;
     SatelliteOrder order_ = SatelliteOrder::Default;
 
-    int satCount_ = -1; // the satellite picker's satellites; -1 before a fill
-    int tpCount_ = -1;  // the transponder picker's entries; -1 before a fill
+    int satCount_ = -1;  // the satellite picker's satellites; -1 before a fill
+    int tpCount_ = -1;   // the transponder picker's entries; -1 before a fill
     bool tpAll_ = false; // the transponder picker shows the one entry of all satellites
     QComboBox* cbSort_ = nullptr;
     QLabel* satHeader_ = nullptr;

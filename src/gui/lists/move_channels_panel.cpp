@@ -22,10 +22,9 @@ MoveChannelsPanel::MoveChannelsPanel(QWidget* parent) : QFrame(parent) {
     header_->setFont(bold);
     // "<n> TP(s) - Sat: <name>" once filled.
     bindTexts(header_, [this](const i18n::Catalogue& c) {
-        header_->setText(tpCount_ < 0 ? QString()
-                                      : c.text(QStringLiteral("tpMoveCount"))
-                                            .arg(tpCount_)
-                                            .arg(satName_));
+        header_->setText(tpCount_ < 0
+                             ? QString()
+                             : c.text(QStringLiteral("tpMoveCount")).arg(tpCount_).arg(satName_));
     });
     cbtp2_ = new QListWidget(this);
     cbtp2_->setObjectName(QStringLiteral("cbtp2"));

@@ -1,10 +1,10 @@
 #include "lists/multi_panel.h"
 
-#include "shell/text_bindings.h"
-#include "widgets/radio_group.h"
 #include "base/cp1252.h"
+#include "shell/text_bindings.h"
 #include "views/satellite_picker.h"
 #include "views/working_lists.h"
+#include "widgets/radio_group.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -20,11 +20,9 @@ SatelliteCommands::SatelliteCommands(const FeatureContext& ctx, ListViews& views
               [this] { mnuDelSatClick(); });
     menus.addSeparator(Popup::Satellite, 130);
     QAction* up = menus.add(Popup::Satellite, 140, QStringLiteral("mnuupsat"),
-                            ctx_.text("mnuupsat"),
-                            [this] { mnuupsatClick(); });
+                            ctx_.text("mnuupsat"), [this] { mnuupsatClick(); });
     QAction* down = menus.add(Popup::Satellite, 150, QStringLiteral("mnudownsat"),
-                              ctx_.text("mnudownsat"),
-                              [this] { mnudownsatClick(); });
+                              ctx_.text("mnudownsat"), [this] { mnudownsatClick(); });
     menus.addSeparator(Popup::Satellite, 199);
     menus.onPrepare(Popup::Satellite, [this, up, down] {
         up->setEnabled(views_.defaultOrder());

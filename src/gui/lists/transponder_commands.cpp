@@ -23,12 +23,12 @@ TransponderCommands::TransponderCommands(const FeatureContext& ctx, ListViews& v
     // The "2" entries repeat the captions of the entries without it (derived captions).
     menus.add(Popup::Transponder, 140, QStringLiteral("mnuDelAllTp2"), ctx_.text("mnuDelAllTp"),
               [this] { mnuDelAllTpClick(); });
-    menus.add(Popup::Transponder, 150, QStringLiteral("mnuDelEmptyTp"),
-              ctx_.text("mnuDelEmptyTp"), [this] { mnuDelEmptyTpClick(); });
+    menus.add(Popup::Transponder, 150, QStringLiteral("mnuDelEmptyTp"), ctx_.text("mnuDelEmptyTp"),
+              [this] { mnuDelEmptyTpClick(); });
     menus.add(Popup::Satellite, 210, QStringLiteral("mnuDelAllTp"), ctx_.text("mnuDelAllTp"),
               [this] { mnuDelAllTpClick(); });
-    menus.add(Popup::Satellite, 220, QStringLiteral("mnuDelEmptyTp2"),
-              ctx_.text("mnuDelEmptyTp"), [this] { mnuDelEmptyTpClick(); });
+    menus.add(Popup::Satellite, 220, QStringLiteral("mnuDelEmptyTp2"), ctx_.text("mnuDelEmptyTp"),
+              [this] { mnuDelEmptyTpClick(); });
     views_.transponderList()->installEventFilter(this);
 }
 
@@ -66,8 +66,8 @@ void TransponderCommands::mnuDelTpClick() {
     const QString question = ctx_.text("msgTpReady").arg(item->text()) + QStringLiteral("\r\n") +
                              ctx_.text("msgTpChannels") + QStringLiteral("\r\n ") +
                              ctx_.text("opd0_5") + QStringLiteral("\r\n");
-    if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, ctx_.text("boxWarning"),
-                               question) != Answer::Yes)
+    if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, ctx_.text("boxWarning"), question) !=
+        Answer::Yes)
         return;
     ctx_.runner.run(ctx_.caption("mnuDelTp"),
                     [&](Document& d) { return deleteTransponder(d, s, t); });
@@ -103,8 +103,8 @@ void TransponderCommands::mnuDelEmptyTpClick() {
                              QStringLiteral("[%1]").arg(satelliteName(s)) + QLatin1Char('\n') +
                              ctx_.text("opd1_23") + QLatin1Char('\n') + ctx_.text("opd0_5") +
                              QLatin1Char('\n');
-    if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, ctx_.text("boxWarning"),
-                               question) != Answer::Yes)
+    if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, ctx_.text("boxWarning"), question) !=
+        Answer::Yes)
         return;
     ctx_.runner.run(ctx_.caption("mnuDelEmptyTp"),
                     [&](Document& d) { return deleteEmptyTransponders(d, s); });

@@ -90,9 +90,9 @@ bool CompareCommands::loadedOrWarn() {
 
 void CompareCommands::compareWithFile() {
     if (!loadedOrWarn()) return;
-    const QString path = ctx_.prompter.openFile(ctx_.window, titleOf(ctx_.caption("menuCompareFile")),
-                                                dialogFolder(ctx_.doc, ctx_.folders),
-                                                QStringLiteral("ZCL file (*.zcl)"));
+    const QString path = ctx_.prompter.openFile(
+        ctx_.window, titleOf(ctx_.caption("menuCompareFile")), dialogFolder(ctx_.doc, ctx_.folders),
+        QStringLiteral("ZCL file (*.zcl)"));
     if (path.isEmpty()) return;
     // Opened as the editor opens a file, into a document of its own.
     Document other;

@@ -83,7 +83,8 @@ class TreeBuilder {
   public:
     using Text = std::function<QString(const char*)>;
     TreeBuilder(const ShownComparison& s, Text text)
-        : s_(s), text_(std::move(text)), oldRows_(s.oldDb, s.decimal), newRows_(s.newDb, s.decimal) {}
+        : s_(s), text_(std::move(text)), oldRows_(s.oldDb, s.decimal),
+          newRows_(s.newDb, s.decimal) {}
 
     QList<QTreeWidgetItem*> build() {
         return {satellites(), transponders(), channels(), favourites()};
@@ -107,8 +108,8 @@ class TreeBuilder {
         // The columns as the main list names them.
         for (int col = 0; col < ColumnCount; ++col)
             tip << QStringLiteral("%1: %2").arg(
-                       text_(ChannelListModel::columnLabel(col).toLatin1().constData()),
-                       utf8(cols[size_t(col)]));
+                text_(ChannelListModel::columnLabel(col).toLatin1().constData()),
+                utf8(cols[size_t(col)]));
         item->setToolTip(ComparePanel::ItemColumn, tip.join(QLatin1Char('\n')));
         return item;
     }
@@ -119,9 +120,9 @@ class TreeBuilder {
     }
     QTreeWidgetItem* oldChannelItem(int c) {
         QTreeWidgetItem* item = channelItem(oldRows_, c);
-        item->setToolTip(ComparePanel::ItemColumn,
-                         item->toolTip(ComparePanel::ItemColumn) +
-                             QStringLiteral("\n\n") + text_("cmpNotOpen"));
+        item->setToolTip(ComparePanel::ItemColumn, item->toolTip(ComparePanel::ItemColumn) +
+                                                       QStringLiteral("\n\n") +
+                                                       text_("cmpNotOpen"));
         return item;
     }
 
@@ -191,9 +192,8 @@ class TreeBuilder {
                                    utf8(satelliteFieldText(s_.newDb, c.newSlot, bit))});
             return out;
         };
-        return kind<int>(text_("cmpSatellites"), s_.diff.satellites, item(s_.oldDb),
-                         item(s_.newDb), fields,
-                         [this](int k) { return text_("cmpSlot").arg(k); });
+        return kind<int>(text_("cmpSatellites"), s_.diff.satellites, item(s_.oldDb), item(s_.newDb),
+                         fields, [this](int k) { return text_("cmpSlot").arg(k); });
     }
 
     QTreeWidgetItem* transponders() {
@@ -228,14 +228,12 @@ class TreeBuilder {
             return out;
         };
         return kind<int>(
-            text_("cmpChannels"), s_.diff.channels,
-            [this](int c) { return oldChannelItem(c); },
+            text_("cmpChannels"), s_.diff.channels, [this](int c) { return oldChannelItem(c); },
             [this](int c) { return newChannelItem(c); }, fields, channelSlotText);
     }
 
     QTreeWidgetItem* favourites() {
-        QTreeWidgetItem* top =
-            titleItem(text_("cmpFavourites"), int(s_.diff.favourites.size()));
+        QTreeWidgetItem* top = titleItem(text_("cmpFavourites"), int(s_.diff.favourites.size()));
         for (const FavouriteChanges& f : s_.diff.favourites) {
             const int changes =
                 int(f.added.size() + f.removed.size()) + (f.title ? 1 : 0) + (f.reordered ? 1 : 0);
@@ -418,16 +416,15 @@ void ComparePanel::exportText() {
         bytes.append(line.data(), qsizetype(line.size()));
         bytes.append('\n');
     }
-    writeExport(text_("cmpExportText"),
-                QStringLiteral("Text file (*.txt)"), QStringLiteral("txt"), bytes);
+    writeExport(text_("cmpExportText"), QStringLiteral("Text file (*.txt)"), QStringLiteral("txt"),
+                bytes);
 }
 
 void ComparePanel::exportJson() {
     if (!shown_) return;
     const std::string json = comparisonJson(shown_->diff) + "\n";
-    writeExport(text_("cmpExportJson"),
-                QStringLiteral("JSON file (*.json)"), QStringLiteral("json"),
-                QByteArray(json.data(), qsizetype(json.size())));
+    writeExport(text_("cmpExportJson"), QStringLiteral("JSON file (*.json)"),
+                QStringLiteral("json"), QByteArray(json.data(), qsizetype(json.size())));
 }
 
 void ComparePanel::writeExport(const QString& title, const QString& filter, const QString& suffix,

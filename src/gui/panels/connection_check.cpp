@@ -1,9 +1,9 @@
 #include "panels/connection_check.h"
 
 #include <QHostAddress>
-#include <QStringList>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
+#include <QStringList>
 #include <QUrl>
 
 namespace teshhd::gui {

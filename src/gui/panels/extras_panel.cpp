@@ -145,7 +145,8 @@ ExtrasPanel::ExtrasPanel(const FeatureContext& ctx, const SourceViews& sources)
         connect(a, &QAction::triggered, this, [this, f] { convert(f); });
     }
     popupExtra_->addSeparator();
-    popupExtra_->addAction(ctx_.text("mnuExitExtra"))->setObjectName(QStringLiteral("mnuExitExtra"));
+    popupExtra_->addAction(ctx_.text("mnuExitExtra"))
+        ->setObjectName(QStringLiteral("mnuExitExtra"));
 
     connect(&listButtons_, &QButtonGroup::idClicked, this, &ExtrasPanel::extraspdClick);
     for (QCheckBox* box : {cExtraSat_, cExtra_})
@@ -173,8 +174,8 @@ ExtrasPanel::ExtrasPanel(const FeatureContext& ctx, const SourceViews& sources)
     // The entry is offered while a file is loaded.
     ContextMenus& menus = ctx_.menus;
     menus.addSeparator(Popup::Channel, 500);
-    mnuExtra_ = menus.add(Popup::Channel, 500, QStringLiteral("mnuExtra"),
-                          ctx_.text("mnuExtra"), [this] { mnuExtraClick(); });
+    mnuExtra_ = menus.add(Popup::Channel, 500, QStringLiteral("mnuExtra"), ctx_.text("mnuExtra"),
+                          [this] { mnuExtraClick(); });
     // Enabled only while a favourite view is the source view.
     menus.onPrepare(Popup::Channel, [this] {
         mnuExtra_->setEnabled(ctx_.doc.loaded() && isFavouriteView(sources_.source()));

@@ -116,8 +116,8 @@ ImportWizard::ImportWizard(const FeatureContext& ctx, ListViews& views)
 
     connect(ctx_.actions.action(QStringLiteral("menu1_4")), &QAction::triggered, this,
             &ImportWizard::mnuUpdateFileClick);
-    ctx_.menus.add(Popup::Satellite, 500, QStringLiteral("mnuUpdateFile"),
-                   text("mnuUpdateFile"), [this] { mnuUpdateFileClick(); });
+    ctx_.menus.add(Popup::Satellite, 500, QStringLiteral("mnuUpdateFile"), text("mnuUpdateFile"),
+                   [this] { mnuUpdateFileClick(); });
 
     setEnabled(false);
     hide();
@@ -513,8 +513,8 @@ void ImportWizard::BtnImportClick() {
 
 void ImportWizard::BtnCancelImportClick() {
     if (running_) {
-        const Answer answer = ctx_.prompter.question(this, BoxKind::Warning,
-                                                     ctx_.text("boxWarning"), text("opd0_7"));
+        const Answer answer =
+            ctx_.prompter.question(this, BoxKind::Warning, ctx_.text("boxWarning"), text("opd0_7"));
         if (answer != Answer::Yes) return;
         // The loop ends before the next satellite; the run's end still follows.
         running_ = false;

@@ -117,7 +117,8 @@ ReferencePanel::ReferencePanel(const FeatureContext& ctx, ListViews& views)
                 if (origin != this) documentChanged();
             });
     // The note follows the choices and the language in use.
-    bindTexts(lbRefNote_, [this](const i18n::Catalogue&) { choicesChanged(); }, ctx_.catalogue);
+    bindTexts(
+        lbRefNote_, [this](const i18n::Catalogue&) { choicesChanged(); }, ctx_.catalogue);
     setEnabled(false);
     hide();
 }
@@ -176,11 +177,10 @@ void ReferencePanel::showCounts() {
     // The core's lines, each with its count, in the language in use.
     const std::vector<Message> lines = referenceCountLines(counts_);
     for (size_t i = 0; i < lbRefCount_.size(); ++i)
-        lbRefCount_[i]->setText(i < lines.size() && i < std::size(kCountLabels) &&
-                                        !lines[i].args.empty()
-                                    ? ctx_.text(kCountLabels[i])
-                                          .arg(QString::fromStdString(lines[i].args[0]))
-                                    : QString());
+        lbRefCount_[i]->setText(
+            i < lines.size() && i < std::size(kCountLabels) && !lines[i].args.empty()
+                ? ctx_.text(kCountLabels[i]).arg(QString::fromStdString(lines[i].args[0]))
+                : QString());
 }
 
 void ReferencePanel::choicesChanged() {

@@ -126,7 +126,8 @@ void UpdateRun::mergePage() {
     // Why the site gave nothing usable, beside the log's own lines.
     auto logFailure = [this, fromDisk] {
         if (!fromDisk && !loader_->errorText().isEmpty())
-            emit line(text("msgPageNotLoaded").arg(loader_->url().toString(), loader_->errorText()));
+            emit line(
+                text("msgPageNotLoaded").arg(loader_->url().toString(), loader_->errorText()));
     };
     if (!fromDisk && !loader_->hasDocument()) {
         logFailure();

@@ -130,8 +130,8 @@ UpdateWizard::UpdateWizard(const FeatureContext& ctx, ListViews& views)
 
     connect(ctx_.actions.action(QStringLiteral("menu1_3")), &QAction::triggered, this,
             &UpdateWizard::mnuUpdateSatClick);
-    ctx_.menus.add(Popup::Satellite, 400, QStringLiteral("mnuUpdateSat"),
-                   text("mnuUpdateSat"), [this] { mnuUpdateSatClick(); });
+    ctx_.menus.add(Popup::Satellite, 400, QStringLiteral("mnuUpdateSat"), text("mnuUpdateSat"),
+                   [this] { mnuUpdateSatClick(); });
 
     setEnabled(false);
     hide();
@@ -486,8 +486,8 @@ void UpdateWizard::runFinished() {
 void UpdateWizard::BtnCancelUpdClick() {
     if (run_->running()) {
         run_->hold();
-        const Answer answer = ctx_.prompter.question(this, BoxKind::Warning,
-                                                     ctx_.text("boxWarning"), text("opd0_7"));
+        const Answer answer =
+            ctx_.prompter.question(this, BoxKind::Warning, ctx_.text("boxWarning"), text("opd0_7"));
         if (answer != Answer::Yes) {
             run_->release();
             return;
@@ -533,8 +533,8 @@ bool UpdateWizard::eventFilter(QObject* watched, QEvent* event) {
 
 void UpdateWizard::BtnSaveLogClick() {
     QString path = ctx_.prompter.saveFile(this, QStringLiteral("TESH HD v4.08 - ") + text("opd0_6"),
-                                      ctx_.folders.home, QStringLiteral("LOG file (*.log)"),
-                                      QStringLiteral("log"));
+                                          ctx_.folders.home, QStringLiteral("LOG file (*.log)"),
+                                          QStringLiteral("log"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".log");
     flushLog();

@@ -172,8 +172,7 @@ VerifyPanel::VerifyPanel(const FeatureContext& ctx, ListViews& views)
     connect(ctx_.actions.action(QStringLiteral("menu1_6")), &QAction::triggered, this,
             &VerifyPanel::menu1_6Click);
 
-    ctx_.menus.add(Popup::Satellite, 600, QStringLiteral("mnuDelDupChan"),
-                   text("mnuDelDupChan"),
+    ctx_.menus.add(Popup::Satellite, 600, QStringLiteral("mnuDelDupChan"), text("mnuDelDupChan"),
                    [this] { mnuDelDupChanClick(); });
     setEnabled(false);
     hide();
@@ -340,7 +339,8 @@ void VerifyPanel::BtnPreviewVerClick() {
         previewOptimizeAndVerify(doc, o, hooks());
     } catch (const std::exception& e) {
         ctx_.prompter.error(this, ctx_.text("boxError"),
-                            text("msgPreviewFailed") + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+                            text("msgPreviewFailed") + QLatin1Char('\n') +
+                                QString::fromUtf8(e.what()));
     }
     ok_->setEnabled(true);
     preview_->setEnabled(true);

@@ -105,11 +105,11 @@ AboutBox::AboutBox(const AppSettings& settings, QWidget* parent)
     if (!forum_.isEmpty() || !mail_.isEmpty()) layout->addSpacing(6);
     if (!forum_.isEmpty())
         layout->addWidget(
-            link("lbForum", forum_, forum_.toDisplayString(), QStringLiteral("lbForum")),
-            0, Qt::AlignHCenter);
+            link("lbForum", forum_, forum_.toDisplayString(), QStringLiteral("lbForum")), 0,
+            Qt::AlignHCenter);
     if (!mail_.isEmpty())
-        layout->addWidget(link("lbMail", mail_, mail_.path(), QStringLiteral("lbMail")),
-                          0, Qt::AlignHCenter);
+        layout->addWidget(link("lbMail", mail_, mail_.path(), QStringLiteral("lbMail")), 0,
+                          Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -208,8 +208,7 @@ bool CommandRunner::redo() {
 }
 
 void CommandRunner::unexpected(const QString& failure) {
-    prompter_.error(window_, text("boxError"),
-                    text("msgUnexpected") + QLatin1Char('\n') + failure);
+    prompter_.error(window_, text("boxError"), text("msgUnexpected") + QLatin1Char('\n') + failure);
     if (running_ == 0 && doc_.loaded()) showViews(Refresh::All);
 }
 

@@ -83,7 +83,8 @@ void bindItems(RadioGroup* group, const QStringList& labels, const i18n::Catalog
 
 void bindHeader(QTreeWidget* tree, const QStringList& labels, const i18n::Catalogue& now) {
     bindTexts(
-        tree, [tree, labels](const i18n::Catalogue& c) { tree->setHeaderLabels(textsOf(labels, c)); },
+        tree,
+        [tree, labels](const i18n::Catalogue& c) { tree->setHeaderLabels(textsOf(labels, c)); },
         now);
 }
 

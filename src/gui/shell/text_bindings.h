@@ -28,8 +28,8 @@ using TextSetter = std::function<void(const i18n::Catalogue&)>;
 void bindTexts(QObject* target, TextSetter set, const i18n::Catalogue& now = builtInCatalogue());
 
 // The usual bindings: a control's caption (as a language file sets it) from the caption of a
-// label, its hint from the hint of a label, the items of a list or of a radio group (the current item is kept), the header
-// texts of a tree.
+// label, its hint from the hint of a label, the items of a list or of a radio group (the current
+// item is kept), the header texts of a tree.
 void bindCaption(QObject* control, const QString& label,
                  const i18n::Catalogue& now = builtInCatalogue());
 void bindHint(QObject* control, const QString& label,
