@@ -56,7 +56,10 @@ TEST(Catalogue, HoldsEveryMessageLabelAndEveryEntryOfTheEnglishFile) {
         else
             EXPECT_EQ(c.hint(e.control), e.text) << e.control.toStdString();
     }
-    EXPECT_EQ(c.hintControls().size(), 13 + 5);
+    qsizetype hints = 0;
+    for (const LanguageEntry& e : builtInEnglishEntries())
+        hints += e.property == "Hint" ? 1 : 0;
+    EXPECT_EQ(c.hintControls().size(), hints);
     EXPECT_EQ(c.hint("cbtp_"), "Filter channels by transponder - Right mouse for menu");
     EXPECT_EQ(c.hint("noSuchControl"), "");
 }

@@ -45,7 +45,7 @@ TEST(LanguageBuilder, BuiltInEnglishGivesOneUnchangedRowPerEntry) {
     ASSERT_TRUE(load.ok()) << str(load.detail);
     EXPECT_TRUE(load.cutRows.isEmpty());
     EXPECT_TRUE(load.lossyRows.isEmpty());
-    ASSERT_EQ(b.rows().size(), 266);
+    ASSERT_EQ(b.rows().size(), builtInEnglishEntries().size());
     EXPECT_FALSE(b.modified());
 
     const QList<LanguageEntry> entries = builtInEnglishEntries();
@@ -91,7 +91,7 @@ TEST(LanguageBuilder, SavingWithoutEditsDiffersFromTheBuiltInFileOnlyWhereExpect
     QString error;
     const std::optional<LanguageFile> reread = parseLanguageFile(saved, &error);
     ASSERT_TRUE(reread) << str(error);
-    ASSERT_EQ(reread->entries.size(), 266);
+    ASSERT_EQ(reread->entries.size(), builtInEnglishEntries().size());
     EXPECT_EQ(reread->entries[26].control, "GroupBox2");
     EXPECT_EQ(reread->entries[26].text, "CA System");
 }
@@ -268,11 +268,11 @@ TEST(LanguageBuilder, SavedFileReadsBackAndClearsTheFlag) {
 
     LanguageBuilder again;
     ASSERT_TRUE(again.makeListOrigFromFile(path).ok());
-    ASSERT_EQ(again.rows().size(), 266);
+    ASSERT_EQ(again.rows().size(), builtInEnglishEntries().size());
     EXPECT_EQ(again.rows()[1].loaded, QString::fromUtf8("Importer é"));
     EXPECT_EQ(again.lines(), b.lines());
 
     const BuilderLoad missing = again.makeListOrigFromFile(dir.path() + "/none.xml");
     EXPECT_EQ(missing.status, BuilderLoadStatus::Unreadable);
-    EXPECT_EQ(again.rows().size(), 266);
+    EXPECT_EQ(again.rows().size(), builtInEnglishEntries().size());
 }

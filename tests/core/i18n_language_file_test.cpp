@@ -51,20 +51,24 @@ TEST(BuiltInEnglish, FrameBomAndCrLf) {
     EXPECT_EQ(file.count("\n"), file.count("\r\n")) << "every line ends with CR LF";
 
     const QList<QByteArray> lines = crlfLines(file);
-    ASSERT_EQ(lines.size(), 266 + 4);
+    ASSERT_EQ(lines.size(), builtInEnglishEntries().size() + 4);
     EXPECT_EQ(lines[0], "<Translation>");
     EXPECT_EQ(lines[1], " <Form1>");
     EXPECT_EQ(lines[lines.size() - 2], "</Form1>");
     EXPECT_EQ(lines.last(), "</Translation>");
     EXPECT_EQ(lines[2], "<BtnCancelImport Caption=\"Close\"/>");
-    EXPECT_EQ(lines[lines.size() - 3], "<BtnCancelUpd Hint=\"Cancel update or quit module...\"/>");
+    // The classic entries end with their last hint; the window's own texts follow.
+    EXPECT_EQ(lines[2 + kClassicEntryCount - 1],
+              "<BtnCancelUpd Hint=\"Cancel update or quit module...\"/>");
 }
 
 TEST(BuiltInEnglish, EntriesInFileOrder) {
     const QList<LanguageEntry> entries = builtInEnglishEntries();
-    ASSERT_EQ(entries.size(), 266);
-    for (int i = 0; i < 266; ++i)
-        EXPECT_EQ(entries[i].property, i < 253 ? "Caption" : "Hint") << i;
+    ASSERT_GT(entries.size(), kClassicEntryCount);
+    for (int i = 0; i < kClassicEntryCount; ++i)
+        EXPECT_EQ(entries[i].property, i < kClassicCaptionCount ? "Caption" : "Hint") << i;
+    for (qsizetype i = kClassicEntryCount; i < entries.size(); ++i)
+        EXPECT_TRUE(entries[i].property == "Caption" || entries[i].property == "Hint") << i;
 
     QSet<QString> seen;
     for (const LanguageEntry& e : entries) {
@@ -250,7 +254,7 @@ TEST(LanguageFileReader, ReadsFilesAndReportsFailures) {
     std::optional<LanguageFile> english =
         readLanguageFile(write("English.xml", builtInEnglishFile()), &error);
     ASSERT_TRUE(english.has_value()) << error.toStdString();
-    EXPECT_EQ(english->entries.size(), 266);
+    EXPECT_EQ(english->entries.size(), builtInEnglishEntries().size());
 
     EXPECT_FALSE(readLanguageFile(dir.filePath("missing.xml"), &error).has_value());
     EXPECT_TRUE(error.contains("missing.xml")) << error.toStdString();

@@ -1,6 +1,7 @@
 // The language file builder window: rows, edits, saving, loading and closing.
 #include "builder/language_builder_window.h"
 #include "i18n/catalogue.h"
+#include "i18n/language_file.h"
 #include "shell/scripted_prompter.h"
 #include "window_fixture.h"
 
@@ -68,9 +69,10 @@ void LanguageBuilderTest::openingShowsTheBuiltInEnglishFile() {
     QVERIFY(list);
     QCOMPARE(list->topLevelItemCount(), 1);
     QTreeWidgetItem* group = list->topLevelItem(0);
-    QCOMPARE(group->text(0), QString("List of labels to be translated. (266)"));
-    QCOMPARE(group->childCount(), 266);
-    for (int i = 0; i < 266; ++i)
+    const int entries = int(i18n::builtInEnglishEntries().size());
+    QCOMPARE(group->text(0), QString("List of labels to be translated. (%1)").arg(entries));
+    QCOMPARE(group->childCount(), entries);
+    for (int i = 0; i < entries; ++i)
         QVERIFY2(!b.bold(i), qPrintable(QString::number(i)));
     QCOMPARE(b.window.rowItem(0)->text(0), QString("Close"));
     QCOMPARE(b.window.rowItem(0)->text(1), QString("BtnCancelImport Caption"));
@@ -220,7 +222,7 @@ void LanguageBuilderTest::loadingAnotherFile() {
     QCOMPARE(b.prompter.asked("question").size(), 1);
     QCOMPARE(b.prompter.asked("question")[0].text, kDiscardQuestion);
     QCOMPARE(b.prompter.asked("open").size(), 0);
-    QCOMPARE(b.window.builder().rows().size(), 266);
+    QCOMPARE(b.window.builder().rows().size(), i18n::builtInEnglishEntries().size());
 
     // A wrong frame: the message, and the list keeps its rows and its mark.
     b.prompter.clear();
@@ -233,7 +235,7 @@ void LanguageBuilderTest::loadingAnotherFile() {
     QCOMPARE(b.prompter.asked("open")[0].folder, b.folder());
     QCOMPARE(b.prompter.asked("message").size(), 1);
     QVERIFY(b.prompter.asked("message")[0].text.startsWith("Wrong Language File... "));
-    QCOMPARE(b.window.builder().rows().size(), 266);
+    QCOMPARE(b.window.builder().rows().size(), i18n::builtInEnglishEntries().size());
     QVERIFY(b.bold(1));
 
     // A line with "/>" inside its text is cut at the first "/>".
@@ -271,7 +273,7 @@ void LanguageBuilderTest::closingAsksOnlyWithUnsavedChanges() {
     b.prompter.answer(gui::Answer::Yes);
     b.prompter.fileName(english);
     b.window.Button3Click();
-    QCOMPARE(b.window.builder().rows().size(), 266);
+    QCOMPARE(b.window.builder().rows().size(), i18n::builtInEnglishEntries().size());
     b.prompter.clear();
     b.window.findChild<QPushButton*>("Button2")->click();
     QCOMPARE(b.prompter.asked().size(), 0);

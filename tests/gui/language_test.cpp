@@ -33,7 +33,9 @@ class LanguageTest : public QObject {
 void LanguageTest::builtInEnglishGivesTheDerivedCaptions() {
     WindowFixture f;
     QVERIFY(f.start());
-    QCOMPARE(i18n::builtInEnglishEntries().size(), size_t(266));
+    // The classic entries come first and end with their last hint.
+    QCOMPARE(i18n::builtInEnglishEntries()[i18n::kClassicEntryCount - 1].control,
+             QString("BtnCancelUpd"));
     auto* group = f.find<gui::RadioGroup>("rgimport2");
     QCOMPARE(group->title(), QString(" Import type "));
     const QStringList items = group->items();

@@ -64,7 +64,7 @@ void StartupTest::firstStartCreatesFoldersLanguageFileAndSettings() {
     QString error;
     std::optional<i18n::LanguageFile> file = i18n::readLanguageFile(english, &error);
     QVERIFY2(file, qPrintable(error));
-    QCOMPARE(file->entries.size(), 266);
+    QCOMPARE(file->entries, i18n::builtInEnglishEntries());
     // English texts that differ from the window's own captions are applied.
     QCOMPARE(f.action("menu1_6")->text(), QString("Optimize and Verify all data"));
     QCOMPARE(f.action("mnuHexDec")->text(), QString("Display data in decimal value"));

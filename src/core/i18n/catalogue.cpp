@@ -6,26 +6,6 @@ namespace teshhd::i18n {
 
 namespace {
 
-// Message labels and commands that the English file leaves out, with their own captions. Names are
-// matched exactly: "lbupd" of the update wizard is not the file's "lbUpd".
-constexpr std::pair<const char*, const char*> kOwnTexts[] = {
-    {"lbupd", "Check the satellite(s)  you want to update."},
-    // The Files menu's reference list commands.
-    {"menuApplyReference", "Apply a reference list..."},
-    {"menuExportReference", "Export a reference list..."},
-};
-
-// Hints of controls that the English file leaves out, as the window gives them.
-constexpr std::pair<const char*, const char*> kOwnHints[] = {
-    {"BtnStartUpd",
-     "D\u00e9marrer la recherche et la mise \u00e0 jour des donn\u00e9es du satellite "
-     "s\u00e9lectionn\u00e9..."},
-    {"cbKeepOldName", "Conserver les modifications manuelles des noms de cha\u00eenes ."},
-    {"cbUpperName", "Mettre les noms des cha\u00eenes en majuscule."},
-    {"cbContiguous", "Corrige les transpondeurs contigus en les uniformisant."},
-    {"emove", "< Press Enter to validate changes>"},
-};
-
 const QString kCaption = QStringLiteral("Caption");
 const QString kHint = QStringLiteral("Hint");
 
@@ -39,10 +19,6 @@ QStringList sortedKeys(const QHash<QString, QString>& map) {
 
 Catalogue Catalogue::builtIn() {
     Catalogue c;
-    for (const auto& [label, text] : kOwnTexts)
-        c.set(QString::fromLatin1(label), QString::fromUtf8(text));
-    for (const auto& [control, hint] : kOwnHints)
-        c.setHint(QString::fromLatin1(control), QString::fromUtf8(hint));
     for (const LanguageEntry& e : builtInEnglishEntries()) {
         if (e.property == kCaption)
             c.set(e.control, e.text);

@@ -12,8 +12,7 @@ namespace teshhd::i18n {
 
 class Catalogue {
   public:
-    // The built-in texts, as the built-in English language file leaves them: every caption and
-    // hint of that file, plus the message labels and hints the file does not mention.
+    // The built-in texts: every caption and hint of the built-in English language file.
     static Catalogue builtIn();
     // The text of a label; the label name itself when the catalogue has no such entry.
     QString text(const QString& label) const;

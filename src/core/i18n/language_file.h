@@ -32,9 +32,15 @@ std::optional<LanguageFile> readLanguageFile(const QString& path, QString* error
 // characters the code page lacks written as '?'. Line breaks inside a text become blanks.
 QByteArray writeLanguageFile(const LanguageFile& file, bool utf8Bom);
 
+// The first entries of the built-in English file: the receiver editor's classic English file,
+// 253 captions then 13 hints, in its order and with its texts. The window's further texts
+// follow them, so that older language files still line up with the first part.
+inline constexpr qsizetype kClassicEntryCount = 266;
+inline constexpr qsizetype kClassicCaptionCount = 253;
+
 // The built-in English file, byte for byte as it is written to "English.xml".
 QByteArray builtInEnglishFile();
-// Its entries (266: 253 captions and 13 hints), in file order.
+// Its entries in file order: the classic ones, then the window's further texts.
 QList<LanguageEntry> builtInEnglishEntries();
 
 } // namespace teshhd::i18n

@@ -44,6 +44,7 @@ TransponderPicker buildTransponderPicker(const Database& db, int choice) {
     const std::string n = std::to_string(p.entries.size());
     p.header = n + " transponder(s)";
     p.moveHeader = n + " TP(s) - Sat: " + satName;
+    p.satName = satName;
     p.tpChoice = 0;
     return p;
 }

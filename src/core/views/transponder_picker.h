@@ -18,6 +18,7 @@ struct TransponderPicker {
     std::vector<TransponderEntry> entries;            // cbtp_ and cbtp2_, sorted by caption
     std::string header;                               // cbtp_: "<n> transponder(s)"
     std::string moveHeader;                           // cbtp2_: "<n> TP(s) - Sat: <name>"
+    std::string satName;                              // the chosen satellite's name, UTF-8
     std::vector<std::array<std::string, 4>> dropDown; // cbtp rows: MHz, pol, symbol rate, FEC
     std::string dropDownHeader; // "All Transponders" / "Found <n> transponder(s)"
     bool enabled = false;       // a satellite is chosen: cbtp enabled, cbtp_ shown

@@ -33,7 +33,10 @@
 #include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
+#include "shell/shipped_languages.h"
 #include "shell/skins.h"
+#include "shell/step_names.h"
+#include "shell/text_bindings.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -67,30 +70,18 @@ const char* const kSettingsWarning = "<Unable to read/write to teshHD408.ini>"
                                      "Essayez d'exécuter cette application en mode administrateur"
                                      "\r\n";
 
-const char* const kNewFileWarning =
-    "WARNING ! \n A file is already in memory. \n If you don't save their data, they will be "
-    "lost. \n Do you really wish to continue ?";
+// The Language command's caption never changes, whatever the language file says.
+const char* const kLanguageCaption = "Language";
 
 // Sort menu entries of the Display menu and the display mode each carries as its tag.
 struct SortEntry {
     const char* name;
-    const char* caption;
     int tag;
 };
 const SortEntry kSortEntries[] = {
-    {"usort0", "Global List", 100},
-    {"usort1", "by Satellite", 0},
-    {"usort2", "by Transponder", 3},
-    {"usort3", "by Service type", 4},
-    {"usort4", "by Provider ", 5},
-    {"usort5", "by C.A.S", 6},
-    {"usort6", "by FTA", 7},
-    {"usort7", "by Locked", 8},
-    {"usort8", "by Favoris", 14},
-    {"usort9", "by Language", 9},
-    {"usort10", "by A..Z", 10},
-    {"usort11", "by Polarization", 11},
-    {"usort12", "by Multi Choice", 12},
+    {"usort0", 100}, {"usort1", 0},   {"usort2", 3},   {"usort3", 4},  {"usort4", 5},
+    {"usort5", 6},   {"usort6", 7},   {"usort7", 8},   {"usort8", 14}, {"usort9", 9},
+    {"usort10", 10}, {"usort11", 11}, {"usort12", 12},
 };
 
 QString qs(const char* s) {
@@ -107,6 +98,8 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     for (const i18n::LanguageEntry& e : i18n::builtInEnglishEntries())
         if (e.property == QLatin1String("Caption")) fileCaptions_.insert(e.control, e.text);
 
+    // The shipped language files the language folder lacks, before the settings may name one.
+    putShippedLanguageFiles(folders_.languageDir);
     // The settings first: the skin is in place before any widget exists, so that no widget is
     // styled twice (restyling a whole window costs more than building it).
     const bool settingsUsable = readSettingsAtStart();
@@ -134,7 +127,8 @@ MainWindow::MainWindow(const ProgramFolders& folders, Prompter& prompter, QWidge
     connect(&clock_, &QTimer::timeout, this, &MainWindow::refreshDateLine);
     clock_.start();
 
-    if (!settingsUsable) prompter_.warning(this, QStringLiteral("Warning"), qs(kSettingsWarning));
+    // Shown before any language file is read: the text says it in two languages.
+    if (!settingsUsable) prompter_.warning(this, text("boxWarning"), qs(kSettingsWarning));
     setSkin(skin_);
     refreshRecentMenu();
     refreshUndoMenu();
@@ -188,89 +182,94 @@ QString MainWindow::text(const char* label) const {
     return catalogue_.text(qs(label));
 }
 
-QAction* MainWindow::addCommand(QMenu* menu, const char* name, const char* caption,
-                                QKeySequence key) {
-    QAction* a = menu->addAction(qs(caption));
+// "WARNING ! \n A file is already in memory. \n ..." in the language in use.
+QString MainWindow::newFileWarning() const {
+    const QString sep = QStringLiteral(" \n ");
+    return text("opd1_10") + sep + text("msgNewFile1") + sep + text("msgNewFile2") + sep +
+           text("msgNewFile3");
+}
+
+QAction* MainWindow::addCommand(QMenu* menu, const char* name, QKeySequence key) {
+    QAction* a = menu->addAction(text(name));
     a->setObjectName(qs(name));
     if (!key.isEmpty()) a->setShortcut(key);
     actions_.add(a);
     return a;
 }
 
-QMenu* MainWindow::addMenu(const char* name, const char* title) {
-    QMenu* m = menuBar()->addMenu(qs(title));
+QMenu* MainWindow::addMenu(const char* name) {
+    QMenu* m = menuBar()->addMenu(text(name));
     m->setObjectName(qs(name));
     actions_.add(m);
     return m;
 }
 
 void MainWindow::buildMenus() {
-    QMenu* files = addMenu("menu00", "Files");
-    connect(addCommand(files, "menu1_1", "Open ZCL File", Qt::Key_F2), &QAction::triggered, this,
+    QMenu* files = addMenu("menu00");
+    connect(addCommand(files, "menu1_1", Qt::Key_F2), &QAction::triggered, this,
             &MainWindow::BtnOpenClick);
-    connect(addCommand(files, "menu1_0", "New empty file", Qt::Key_F3), &QAction::triggered, this,
+    connect(addCommand(files, "menu1_0", Qt::Key_F3), &QAction::triggered, this,
             &MainWindow::BtnOpenInternal);
-    recentMenu_ = files->addMenu(QStringLiteral("Recent files"));
+    recentMenu_ = files->addMenu(text("mnuRecent"));
     recentMenu_->setObjectName(QStringLiteral("mnuRecent"));
     files->addSeparator();
-    connect(addCommand(files, "menuSave", "Save", QKeySequence::Save), &QAction::triggered, this,
+    connect(addCommand(files, "menuSave", QKeySequence::Save), &QAction::triggered, this,
             &MainWindow::save);
-    connect(addCommand(files, "menu1_2", "Save as ZCL File", Qt::Key_F10), &QAction::triggered,
-            this, &MainWindow::BtnSaveAsHDClick);
+    connect(addCommand(files, "menu1_2", Qt::Key_F10), &QAction::triggered, this,
+            &MainWindow::BtnSaveAsHDClick);
     // The features answer the commands they own (U2C, update, import, compare).
-    addCommand(files, "menu1_2_bis", "Save as U2C File");
+    addCommand(files, "menu1_2_bis");
     files->addSeparator();
-    addCommand(files, "menu1_3", "Update data from internet", Qt::Key_F4);
-    addCommand(files, "menuUpdatePage", "Update from a saved page...");
-    addCommand(files, "menu1_4", "Import data from file", Qt::Key_F5);
-    // Commands the built-in language file does not name: their captions are the catalogue's.
-    for (const char* name : {"menuApplyReference", "menuExportReference"})
-        addCommand(files, name, "")->setText(text(name));
+    addCommand(files, "menu1_3", Qt::Key_F4);
+    addCommand(files, "menuUpdatePage");
+    addCommand(files, "menu1_4", Qt::Key_F5);
+    addCommand(files, "menuApplyReference");
+    addCommand(files, "menuExportReference");
     files->addSeparator();
-    addCommand(files, "menuCompareFile", "Compare with file...");
-    addCommand(files, "menuCompareOpened", "Changes since opening");
+    addCommand(files, "menuCompareFile");
+    addCommand(files, "menuCompareOpened");
     files->addSeparator();
-    connect(addCommand(files, "menu1_5", "Exit", Qt::Key_F12), &QAction::triggered, this,
-            &QWidget::close);
+    connect(addCommand(files, "menu1_5", Qt::Key_F12), &QAction::triggered, this, &QWidget::close);
 
-    QMenu* edit = addMenu("menuEdit", "Edit");
-    undo_ = addCommand(edit, "mnuUndo", "Undo", QKeySequence::Undo);
-    redo_ = addCommand(edit, "mnuRedo", "Redo");
+    QMenu* edit = addMenu("menuEdit");
+    undo_ = addCommand(edit, "mnuUndo", QKeySequence::Undo);
+    redo_ = addCommand(edit, "mnuRedo");
     redo_->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     connect(undo_, &QAction::triggered, this, [this] { runner_->undo(); });
     connect(redo_, &QAction::triggered, this, [this] { runner_->redo(); });
 
-    QMenu* display = addMenu("menu06", "Display");
+    QMenu* display = addMenu("menu06");
     auto* sortGroup = new QActionGroup(this);
     sortGroup->setObjectName(QStringLiteral("usortGroup"));
     actions_.add(sortGroup);
     for (const SortEntry& s : kSortEntries) {
-        QAction* a = addCommand(display, s.name, s.caption);
+        QAction* a = addCommand(display, s.name);
         a->setCheckable(true);
         a->setProperty("tag", s.tag);
         sortGroup->addAction(a);
     }
     display->addSeparator();
-    addCommand(display, "mnuHexDec", "Display in Decimal value")->setCheckable(true);
+    addCommand(display, "mnuHexDec")->setCheckable(true);
 
-    dataMenus_ = {display, addMenu("menu07", "Favoris")};
-    copiedMenus_ = {addMenu("menu03", "Satellite"), addMenu("menu04", "Transponder"),
-                    addMenu("menu05", "Channel")};
+    dataMenus_ = {display, addMenu("menu07")};
+    copiedMenus_ = {addMenu("menu03"), addMenu("menu04"), addMenu("menu05")};
 
-    QMenu* tools = addMenu("menu01", "Tools");
-    addCommand(tools, "menu1_6", "Optimize and Verify", Qt::Key_F6);
-    connect(addCommand(tools, "menu1_7", "Language", Qt::Key_F7), &QAction::triggered, this,
-            &MainWindow::mnuLangClick);
-    connect(addCommand(tools, "menu1_8", "Build another language file."), &QAction::triggered, this,
+    QMenu* tools = addMenu("menu01");
+    addCommand(tools, "menu1_6", Qt::Key_F6);
+    QAction* language = addCommand(tools, "menu1_7", Qt::Key_F7);
+    language->setText(qs(kLanguageCaption));
+    connect(language, &QAction::triggered, this, &MainWindow::mnuLangClick);
+    connect(addCommand(tools, "menu1_8"), &QAction::triggered, this,
             [this] { runLanguageBuilder(this, prompter_, folders_.languageDir, catalogue_); });
-    QMenu* skins = tools->addMenu(QStringLiteral("Skin"));
+    QMenu* skins = tools->addMenu(text("S1"));
     skins->setObjectName(QStringLiteral("S1"));
     skinGroup_ = new QActionGroup(this);
     skinGroup_->setExclusive(true);
     for (int n = 1; n <= 3; ++n) {
-        QAction* a = skins->addAction(QStringLiteral("Skin #%1").arg(n));
-        a->setObjectName(QStringLiteral("mnuskin%1").arg(n));
+        const QString name = QStringLiteral("mnuskin%1").arg(n);
+        QAction* a = skins->addAction(catalogue_.text(name));
+        a->setObjectName(name);
         a->setCheckable(true);
         a->setProperty("tag", n);
         actions_.add(a);
@@ -279,8 +278,7 @@ void MainWindow::buildMenus() {
                 [this, a] { mnuskinClick(a->property("tag").toInt()); });
     }
     tools->addSeparator();
-    connect(addCommand(tools, "menu02", "About..."), &QAction::triggered, this,
-            &MainWindow::showAbout);
+    connect(addCommand(tools, "menu02"), &QAction::triggered, this, &MainWindow::showAbout);
 }
 
 void MainWindow::buildCentre() {
@@ -303,11 +301,19 @@ void MainWindow::buildCentre() {
     // Before a load: how to start.
     emptyArea_ = new QWidget(centre);
     emptyArea_->setObjectName(QStringLiteral("panEmpty"));
-    auto* startHint = new QLabel(
-        QStringLiteral("Open a ZCL file with Files > Open ZCL File (F2),\n"
-                       "or start a new one with Files > New empty file (F3)."),
-        emptyArea_);
+    auto* startHint = new QLabel(emptyArea_);
     startHint->setObjectName(QStringLiteral("lbStartHint"));
+    // It names the commands by their captions in the language in use.
+    bindTexts(
+        startHint,
+        [this, startHint](const i18n::Catalogue& c) {
+            const QString files = actions_.menu(QStringLiteral("menu00"))->title().remove(u'&');
+            startHint->setText(
+                c.text(QStringLiteral("lbStartHint1")).arg(files, actions_.caption(qs("menu1_1"))) +
+                QLatin1Char('\n') +
+                c.text(QStringLiteral("lbStartHint2")).arg(files, actions_.caption(qs("menu1_0"))));
+        },
+        catalogue_);
     startHint->setAlignment(Qt::AlignCenter);
     auto* emptyLayout = new QVBoxLayout(emptyArea_);
     emptyLayout->addWidget(startHint, 0, Qt::AlignCenter);
@@ -394,9 +400,12 @@ void MainWindow::applyLanguage(const i18n::LanguageFile& file) {
     catalogue_.apply(file);
     for (const i18n::LanguageEntry& e : file.entries)
         if (e.property == QLatin1String("Caption")) fileCaptions_.insert(e.control, e.text);
+    applyBoundTexts(this, catalogue_);
+    prompter_.setButtonTexts({text("BtnValidProv"), text("opd2_2"), text("opd2_3")});
     ShowAdditif();
     restoreMenuState();
     refreshTitle();
+    refreshUndoMenu();
 }
 
 bool MainWindow::applyLanguageFile(const QString& path, QString* error) {
@@ -426,7 +435,7 @@ void MainWindow::mnuLangClick() {
     QString error;
     if (!applyLanguageFile(path, &error)) {
         prompter_.warning(this, title,
-                          QStringLiteral("This language file cannot be used:\n") + path +
+                          text("msgLangUnusable") + QLatin1Char('\n') + path +
                               QStringLiteral("\n\n") + error);
         return;
     }
@@ -468,10 +477,10 @@ void MainWindow::refreshTitle() {
 void MainWindow::refreshUndoMenu() {
     const History& h = doc_.history();
     const bool undo = doc_.loaded() && h.canUndo(), redo = doc_.loaded() && h.canRedo();
-    undo_->setText(undo ? QStringLiteral("Undo \"%1\"").arg(QString::fromStdString(h.undoLabel()))
-                        : QStringLiteral("Undo"));
-    redo_->setText(redo ? QStringLiteral("Redo \"%1\"").arg(QString::fromStdString(h.redoLabel()))
-                        : QStringLiteral("Redo"));
+    undo_->setText(undo ? text("mnuUndoStep").arg(stepCaption(h.undoLabel(), catalogue_))
+                        : text("mnuUndo"));
+    redo_->setText(redo ? text("mnuRedoStep").arg(stepCaption(h.redoLabel(), catalogue_))
+                        : text("mnuRedo"));
     undo_->setEnabled(undo);
     redo_->setEnabled(redo);
 }
@@ -495,12 +504,12 @@ void MainWindow::remember(const QString& path) {
 
 bool MainWindow::confirmDiscard() {
     if (!doc_.loaded() || !doc_.modified()) return true;
-    const QString file = doc_.isNew() ? QStringLiteral("the new database")
-                                      : QDir::toNativeSeparators(doc_.filePath());
-    const Answer answer = prompter_.question3(
-        this, BoxKind::Warning, QStringLiteral("Unsaved changes"),
-        QStringLiteral("The changes to %1 are not saved.\n\nSave them first?").arg(file),
-        QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel"));
+    const QString file =
+        doc_.isNew() ? text("msgNewDatabase") : QDir::toNativeSeparators(doc_.filePath());
+    const Answer answer = prompter_.question3(this, BoxKind::Warning, text("boxUnsaved"),
+                                              text("msgUnsaved").arg(file) +
+                                                  QStringLiteral("\n\n") + text("msgSaveFirst"),
+                                              text("btnSave"), text("btnDiscard"), text("opd2_1"));
     if (answer == Answer::Yes) return save();
     return answer == Answer::No;
 }
@@ -533,7 +542,7 @@ bool MainWindow::openFile(const QString& path) {
 void MainWindow::BtnOpenClick() {
     if (!confirmDiscard()) return;
     const QString path =
-        prompter_.openFile(this, QStringLiteral("DRAV HD Channel Editor - Load zcl file"),
+        prompter_.openFile(this, QStringLiteral("DRAV HD Channel Editor - ") + text("dlgLoadZcl"),
                            folders_.home, QStringLiteral("ZCL file (*.zcl)"));
     if (path.isEmpty()) return;
     openFile(path);
@@ -541,7 +550,7 @@ void MainWindow::BtnOpenClick() {
 
 bool MainWindow::BtnSaveAsHDClick() {
     if (!doc_.loaded() || doc_.db().satCount() < 1) {
-        prompter_.warning(this, QStringLiteral("Warning"), text("opd1_0"));
+        prompter_.warning(this, text("boxWarning"), text("opd1_0"));
         return false;
     }
     const QFileInfo current(doc_.filePath());
@@ -555,8 +564,7 @@ bool MainWindow::BtnSaveAsHDClick() {
     if (QFileInfo::exists(path)) {
         const QString question = QLatin1Char('[') + path + QStringLiteral("]\r\n") +
                                  text("opd3_17") + QStringLiteral("\r\n");
-        if (prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"), question) !=
-            Answer::Yes)
+        if (prompter_.question(this, BoxKind::Warning, text("boxWarning"), question) != Answer::Yes)
             return false;
     }
     return saveTo(path, actions_.caption(QStringLiteral("menu1_2")));
@@ -575,16 +583,15 @@ bool MainWindow::saveTo(const QString& path, const QString& what) {
     if (!saved) return false;
     switch (outcome.status) {
     case SaveStatus::NoData:
-        prompter_.warning(this, QStringLiteral("Warning"), text("opd1_0"));
+        prompter_.warning(this, text("boxWarning"), text("opd1_0"));
         return false;
     case SaveStatus::Failed:
-        prompter_.error(this, QStringLiteral("Error"), path + QStringLiteral("\n") + outcome.error);
+        prompter_.error(this, text("boxError"), path + QStringLiteral("\n") + outcome.error);
         return false;
     case SaveStatus::Saved:
         break;
     }
-    prompter_.information(this, QStringLiteral("Information"),
-                          path + QLatin1Char(' ') + text("opd1_2"));
+    prompter_.information(this, text("boxInformation"), path + QLatin1Char(' ') + text("opd1_2"));
     remember(path);
     return true;
 }
@@ -593,7 +600,7 @@ bool MainWindow::saveTo(const QString& path, const QString& what) {
 // database, which has no file yet, is saved as with "Save as ZCL File".
 bool MainWindow::save() {
     if (!doc_.loaded() || doc_.db().satCount() < 1) {
-        prompter_.warning(this, QStringLiteral("Warning"), text("opd1_0"));
+        prompter_.warning(this, text("boxWarning"), text("opd1_0"));
         return false;
     }
     if (doc_.isNew() || !QFileInfo(doc_.filePath()).isAbsolute()) return BtnSaveAsHDClick();
@@ -604,9 +611,8 @@ void MainWindow::BtnOpenInternal() {
     // Unsaved changes: one question, Save / Discard / Cancel; otherwise the warning alone.
     if (doc_.loaded() && doc_.modified()) {
         if (!confirmDiscard()) return;
-    } else if (doc_.loaded() &&
-               prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"),
-                                  qs(kNewFileWarning)) != Answer::Yes) {
+    } else if (doc_.loaded() && prompter_.question(this, BoxKind::Warning, text("boxWarning"),
+                                                   newFileWarning()) != Answer::Yes) {
         return;
     }
     host_->setWindowTitle(actions_.action(QStringLiteral("menu1_0"))->text());
@@ -640,11 +646,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     const bool leave =
         doc_.loaded() && doc_.modified()
             ? confirmDiscard()
-            : prompter_.question(
-                  this, BoxKind::Question, qs(kBanner),
-                  QStringLiteral("Thank you for using ") + qs(kProduct) +
-                      QStringLiteral(".\n\nDo you really want to exit the application ?"),
-                  QStringLiteral("Yes "), QStringLiteral("No")) == Answer::Yes;
+            : prompter_.question(this, BoxKind::Question, qs(kBanner),
+                                 text("msgThanks").arg(qs(kProduct)) + QStringLiteral("\n\n") +
+                                     text("msgExit"),
+                                 text("opd2_2") + QLatin1Char(' '), text("opd2_3")) == Answer::Yes;
     if (!leave) {
         event->ignore();
         return;

@@ -120,8 +120,9 @@ class MainWindow : public QMainWindow {
     void buildCentre();
     void buildFeatures();
     bool saveTo(const QString& path, const QString& what);
-    QAction* addCommand(QMenu* menu, const char* name, const char* caption, QKeySequence key = {});
-    QMenu* addMenu(const char* name, const char* title);
+    // A command or menu named `name`, captioned with the catalogue's text of that name.
+    QAction* addCommand(QMenu* menu, const char* name, QKeySequence key = {});
+    QMenu* addMenu(const char* name);
     bool readSettingsAtStart();
     void formShow();
     void applyLanguage(const i18n::LanguageFile& file);
@@ -137,6 +138,7 @@ class MainWindow : public QMainWindow {
     void newFileChosen(int option);
     void verifyRunningChanged(bool running);
     QString text(const char* label) const;
+    QString newFileWarning() const;
 
     ProgramFolders folders_;
     Prompter& prompter_;

@@ -20,12 +20,10 @@ namespace teshhd::gui {
 
 namespace {
 
-const QString kWarning = QStringLiteral("Warning");
-const QString kWrongFile = QStringLiteral("Wrong Language File... ");
-const QString kNoRow = QStringLiteral("oops.. Err 014. Contact me please!!!");
 const QString kFilter = QStringLiteral("XML file (*.xml *.XML)");
-const QString kSaveTitle = QStringLiteral("TESH HD - Save language file");
-const QString kLoadTitle = QStringLiteral("TESH HD v4.05 - Load another language file");
+// The products the two dialogs' titles name, before the title's text.
+const QString kSaveProduct = QStringLiteral("TESH HD - ");
+const QString kLoadProduct = QStringLiteral("TESH HD v4.05 - ");
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Rows named in a notice, at most a few, then an ellipsis.
@@ -52,9 +50,6 @@ class WaitCursor {
 };
 
 } // namespace
-
-const QString LanguageBuilderWindow::kGroupCaption =
-    QStringLiteral("List of labels to be translated.");
 
 LanguageBuilderWindow::LanguageBuilderWindow(Prompter& prompter, const QString& languageDir,
                                              QWidget* parent)
@@ -162,8 +157,13 @@ LanguageBuilderWindow::LanguageBuilderWindow(Prompter& prompter, const QString& 
     resize(792, 525);
 }
 
+QString LanguageBuilderWindow::text(const char* label) const {
+    return catalogue_.text(QString::fromLatin1(label));
+}
+
 void LanguageBuilderWindow::prepare(const i18n::Catalogue& catalogue) {
     WaitCursor wait;
+    catalogue_ = catalogue;
     texts_ = {catalogue.text(QStringLiteral("menu1_8")), catalogue.text(QStringLiteral("opd6_0")),
               catalogue.text(QStringLiteral("opd5_0")),  catalogue.text(QStringLiteral("opd3_15")),
               catalogue.text(QStringLiteral("opd3_13")), catalogue.text(QStringLiteral("opd3_14")),
@@ -207,12 +207,12 @@ void LanguageBuilderWindow::showLoad(const i18n::BuilderLoad& load, const QStrin
     switch (load.status) {
     case i18n::BuilderLoadStatus::WrongFrame:
     case i18n::BuilderLoadStatus::BadLine:
-        prompter_.warning(this, kWarning,
-                          kWrongFile + QStringLiteral("\n\n") + name + QStringLiteral(": ") +
-                              load.detail);
+        prompter_.warning(this, text("boxWarning"),
+                          text("bldWrongFile") + QStringLiteral("\n\n") + name +
+                              QStringLiteral(": ") + load.detail);
         return;
     case i18n::BuilderLoadStatus::Unreadable:
-        prompter_.error(this, QStringLiteral("Error"), load.detail);
+        prompter_.error(this, text("boxError"), load.detail);
         return;
     case i18n::BuilderLoadStatus::Loaded:
         break;
@@ -221,19 +221,19 @@ void LanguageBuilderWindow::showLoad(const i18n::BuilderLoad& load, const QStrin
     edit1_->clear();
     if (load.lossyRows.isEmpty() && load.cutRows.isEmpty()) return;
 
-    QString notice = QStringLiteral("Some texts of \"%1\" changed while loading:").arg(name);
+    const QString gap = QStringLiteral("\n\n");
+    QString notice = text("bldChanged").arg(name);
     if (!load.lossyRows.isEmpty())
-        notice += QStringLiteral("\n\nCharacters that the Windows-1252 code page lacks became "
-                                 "\"?\" in %1 text(s): %2")
-                      .arg(load.lossyRows.size())
-                      .arg(rowLabels(builder_, load.lossyRows));
+        notice +=
+            gap +
+            text("bldLossy").arg(load.lossyRows.size()).arg(rowLabels(builder_, load.lossyRows));
     if (!load.cutRows.isEmpty())
-        notice += QStringLiteral("\n\nTexts longer than %1 characters were cut in %2 text(s): %3")
-                      .arg(i18n::LanguageBuilder::kMaxText)
-                      .arg(load.cutRows.size())
-                      .arg(rowLabels(builder_, load.cutRows));
-    notice += QStringLiteral("\n\nSaving writes them as the list shows them.");
-    prompter_.warning(this, kWarning, notice);
+        notice += gap + text("bldCut")
+                            .arg(i18n::LanguageBuilder::kMaxText)
+                            .arg(load.cutRows.size())
+                            .arg(rowLabels(builder_, load.cutRows));
+    notice += gap + text("bldSavedAsShown");
+    prompter_.warning(this, text("boxWarning"), notice);
 }
 
 void LanguageBuilderWindow::fillList() {
@@ -246,7 +246,7 @@ void LanguageBuilderWindow::fillList() {
     group_->setBackground(0, list1_->palette().brush(QPalette::Button));
     group_->setSizeHint(0, QSize(0, list1_->fontMetrics().height() + 10));
     const qsizetype count = builder_.rows().size();
-    group_->setText(0, QStringLiteral("%1 (%2)").arg(kGroupCaption).arg(count));
+    group_->setText(0, QStringLiteral("%1 (%2)").arg(text("bldGroup")).arg(count));
     group_->setFirstColumnSpanned(true);
 
     QList<QTreeWidgetItem*> items;
@@ -297,15 +297,12 @@ void LanguageBuilderWindow::acceptEdit() {
     const i18n::AcceptOutcome out = builder_.accept(row, edit1_->text());
     switch (out.status) {
     case i18n::AcceptStatus::NoRow:
-        prompter_.warning(this, kWarning, kNoRow);
+        prompter_.warning(this, text("boxWarning"), text("bldNoRow"));
         return;
     case i18n::AcceptStatus::Unsavable:
-        prompter_.warning(
-            this, kWarning,
-            QStringLiteral("This text cannot be saved: a language file holds one line per "
-                           "entry, in the Windows-1252 code page, which lacks these "
-                           "characters:\n\n%1\n\nPlease replace them.")
-                .arg(out.refused));
+        prompter_.warning(this, text("boxWarning"),
+                          text("bldUnsavable") + QStringLiteral("\n\n") + out.refused +
+                              QStringLiteral("\n\n") + text("bldReplace"));
         edit1_->setFocus();
         return;
     case i18n::AcceptStatus::Accepted:
@@ -318,24 +315,22 @@ void LanguageBuilderWindow::acceptEdit() {
 
 bool LanguageBuilderWindow::makeLanguageDir() {
     if (QDir().mkpath(languageDir_)) return true;
-    prompter_.error(this, QStringLiteral("Error"),
-                    QStringLiteral("Cannot create the folder \"%1\".").arg(languageDir_));
+    prompter_.error(this, text("boxError"), text("bldNoFolder").arg(languageDir_));
     return false;
 }
 
 void LanguageBuilderWindow::Button1Click() {
     if (!makeLanguageDir()) return;
-    QString path =
-        prompter_.saveFile(this, kSaveTitle, languageDir_, kFilter, QStringLiteral("xml"));
+    QString path = prompter_.saveFile(this, kSaveProduct + text("bldSaveTitle"), languageDir_,
+                                      kFilter, QStringLiteral("xml"));
     if (!path.isEmpty()) {
         if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xml");
-        const bool replace =
-            !QFileInfo::exists(path) ||
-            prompter_.question(this, BoxKind::Warning, kWarning, texts_.overwrite) == Answer::Yes;
+        const bool replace = !QFileInfo::exists(path) ||
+                             prompter_.question(this, BoxKind::Warning, text("boxWarning"),
+                                                texts_.overwrite) == Answer::Yes;
         // The existing file is replaced only once the new one is completely written.
         QString error;
-        if (replace && !builder_.save(path, &error))
-            prompter_.error(this, QStringLiteral("Error"), error);
+        if (replace && !builder_.save(path, &error)) prompter_.error(this, text("boxError"), error);
     }
     list1_->setFocus();
 }
@@ -344,12 +339,13 @@ bool LanguageBuilderWindow::confirmDiscard() {
     if (!builder_.modified()) return true;
     const QString question =
         texts_.warning + kCrLf + texts_.notSaved + kCrLf + texts_.proceed + kCrLf + kCrLf;
-    return prompter_.question(this, BoxKind::Warning, kWarning, question) == Answer::Yes;
+    return prompter_.question(this, BoxKind::Warning, text("boxWarning"), question) == Answer::Yes;
 }
 
 void LanguageBuilderWindow::Button3Click() {
     if (confirmDiscard() && makeLanguageDir()) {
-        const QString path = prompter_.openFile(this, kLoadTitle, languageDir_, kFilter);
+        const QString path =
+            prompter_.openFile(this, kLoadProduct + text("bldLoadTitle"), languageDir_, kFilter);
         if (!path.isEmpty()) loadFile(path);
     }
     list1_->setFocus();

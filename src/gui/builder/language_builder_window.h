@@ -3,6 +3,7 @@
 #pragma once
 
 #include "i18n/language_builder.h"
+#include "shell/text_bindings.h"
 
 #include <QDialog>
 #include <QString>
@@ -24,9 +25,6 @@ class Prompter;
 class LanguageBuilderWindow : public QDialog {
     Q_OBJECT
   public:
-    // The group caption of the list.
-    static const QString kGroupCaption;
-
     // `languageDir`: the folder new files are saved in and loaded from ("LanguageHD").
     LanguageBuilderWindow(Prompter& prompter, const QString& languageDir,
                           QWidget* parent = nullptr);
@@ -73,10 +71,13 @@ class LanguageBuilderWindow : public QDialog {
     void showRowText(QTreeWidgetItem* item, bool focusEdit);
     bool confirmDiscard();
     bool makeLanguageDir();
+    QString text(const char* label) const;
 
     Prompter& prompter_;
     QString languageDir_;
     Texts texts_;
+    // The texts in use: the built-in ones until prepare() takes the window's.
+    i18n::Catalogue catalogue_ = builtInCatalogue();
     i18n::LanguageBuilder builder_;
 
     QLabel* fx1_ = nullptr;

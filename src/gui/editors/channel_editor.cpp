@@ -3,12 +3,14 @@
 #include "base/cp1252.h"
 #include "editing/favourite_edits.h"
 #include "lists/channel_list_model.h"
+#include "lists/favourite_views.h"
 #include "lists/selection.h"
 #include "menus/context_menus.h"
 #include "shell/command_runner.h"
 #include "shell/feature_context.h"
 #include "shell/program_names.h"
 #include "shell/prompter.h"
+#include "shell/text_bindings.h"
 #include "views/transponder_picker.h"
 #include "views/working_lists.h"
 #include "widgets/drop_down_panel.h"
@@ -33,6 +35,7 @@ namespace teshhd::gui {
 
 namespace {
 
+// The CA systems by their own names.
 const char* const kCasCaptions[kCasBoxes] = {"Seca",  "Viaccess",    "Irdeto",    "NDS",
                                              "Conax", "Cryptoworks", "BetaCrypt", "Nagra",
                                              "Biss",  "Generic",     "PowerVu",   "Undetermined"};
@@ -62,8 +65,9 @@ QLineEdit* mirror(const char* name, QWidget* parent) {
     return e;
 }
 
-QLabel* label(const char* name, const char* caption, QWidget* parent) {
-    auto* l = new QLabel(QString::fromLatin1(caption), parent);
+// A label captioned with the catalogue's text of its name.
+QLabel* label(const char* name, const i18n::Catalogue& texts, QWidget* parent) {
+    auto* l = new QLabel(texts.text(QString::fromLatin1(name)), parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }
@@ -79,10 +83,10 @@ ChannelEditor::ChannelEditor(const FeatureContext& ctx, SourceViews& sources, QW
     : QObject(parent), ctx_(ctx), sources_(sources) {
     setObjectName(QStringLiteral("channelEditor"));
     build(area);
-    ctx_.menus.add(Popup::Channel, 100, QStringLiteral("mnuEditChan"),
-                   QStringLiteral("Edit Selected Channel"), [this] { mnuEditChanClick(); });
-    ctx_.menus.add(Popup::Channel, 110, QStringLiteral("mnuAddChan"),
-                   QStringLiteral("Add new Channel"), [this] { mnuAddChanClick(); });
+    ctx_.menus.add(Popup::Channel, 100, QStringLiteral("mnuEditChan"), ctx_.text("mnuEditChan"),
+                   [this] { mnuEditChanClick(); });
+    ctx_.menus.add(Popup::Channel, 110, QStringLiteral("mnuAddChan"), ctx_.text("mnuAddChan"),
+                   [this] { mnuAddChanClick(); });
     connectViews();
     connect(&ctx_.runner, &CommandRunner::documentChanged, this,
             [this](DocumentChange, QObject* origin) {
@@ -129,11 +133,11 @@ bool ChannelEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChannelEditor::build(QWidget* area) {
-    panel_ = new DropDownPanel(QStringLiteral("eEditChannel"),
-                               {QStringLiteral("Next Channel"), QStringLiteral("Prev Channel")},
-                               {QStringLiteral("Close")}, area);
-    panel_->setToolTip(QStringLiteral("Edit the selected channel"));
-    BtnValidChan_ = new QPushButton(QStringLiteral("Validate Changes "), panel_);
+    panel_ =
+        new DropDownPanel(QStringLiteral("eEditChannel"),
+                          {ctx_.text("opd5_1"), ctx_.text("opd5_2")}, {ctx_.text("opd5_0")}, area);
+    panel_->setToolTip(ctx_.catalogue.hint(panel_->objectName()));
+    BtnValidChan_ = new QPushButton(ctx_.text("opd7_0"), panel_);
     BtnValidChan_->setObjectName(QStringLiteral("BtnValidChan"));
     BtnValidChan_->setDefault(true);
     panel_->addToFooter(BtnValidChan_);
@@ -143,17 +147,17 @@ void ChannelEditor::build(QWidget* area) {
     columns->setSpacing(12);
     columns->addWidget(buildFields());
     columns->addWidget(buildOptions());
-    gbExtend_ =
-        new QGroupBox(QStringLiteral("Advanced options (for experienced users.)"), panel_->body());
+    gbExtend_ = new QGroupBox(ctx_.text("gbExtend"), panel_->body());
     gbExtend_->setObjectName(QStringLiteral("gbExtend"));
     auto* extend = new QHBoxLayout(gbExtend_);
-    rgType_ = new RadioGroup(QStringLiteral("rgType"), QStringLiteral(" Type "), {}, gbExtend_);
+    rgType_ = new RadioGroup(QStringLiteral("rgType"), ctx_.text("rgType"), {}, gbExtend_);
+    // The receiver's service types by their own names.
     QStringList types;
     for (const char* t : kChannelTypeCaptions)
         types << QString::fromLatin1(t);
     rgType_->setItems(types);
     extend->addWidget(rgType_);
-    auto* casBox = new QGroupBox(QStringLiteral(" CA System"), gbExtend_);
+    auto* casBox = new QGroupBox(ctx_.text("GroupBox2"), gbExtend_);
     casBox->setObjectName(QStringLiteral("GroupBox2"));
     auto* casGrid = new QGridLayout(casBox);
     for (int b = 0; b < kCasBoxes; ++b) {
@@ -199,22 +203,22 @@ QWidget* ChannelEditor::buildFields() {
     eservicename_->setObjectName(QStringLiteral("eservicename"));
     eservicename_->setMaxLength(32);
     eservicename_->setMinimumWidth(220);
-    cbUpper_ = new QCheckBox(QStringLiteral("Uppercase"), box);
+    cbUpper_ = new QCheckBox(ctx_.text("cbUpper"), box);
     cbUpper_->setObjectName(QStringLiteral("cbUpper"));
-    add(label("Label17", "Name", box), eservicename_);
+    const i18n::Catalogue& texts = ctx_.catalogue;
+    add(label("Label17", texts, box), eservicename_);
     grid->addWidget(cbUpper_, row++, 1, 1, 2);
 
     eserviceId_ = entry("eserviceId", 5, box);
     eserviceIdHex_ = mirror("eserviceIdHex", box);
-    add(label("Label91", "Service Id", box), eserviceId_, eserviceIdHex_);
+    add(label("Label91", texts, box), eserviceId_, eserviceIdHex_);
     const char* pidNames[3] = {"evideopid", "eaudiopid", "etxtpid"};
     const char* hexNames[3] = {"evideopidHex", "eaudiopidHex", "etxtpidHex"};
-    const char* labelNames[3][2] = {
-        {"lby", "Video PID"}, {"Label72", "Audio PID"}, {"Label92", "TXT PID"}};
+    const char* labelNames[3] = {"lby", "Label72", "Label92"};
     for (size_t i = 0; i < 3; ++i) {
         pids_[i] = entry(pidNames[i], 4, box);
         pidHex_[i] = mirror(hexNames[i], box);
-        add(label(labelNames[i][0], labelNames[i][1], box), pids_[i], pidHex_[i]);
+        add(label(labelNames[i], texts, box), pids_[i], pidHex_[i]);
         connect(pids_[i], &QLineEdit::textChanged, pidHex_[i], [this, i](const QString& t) {
             pidHex_[i]->setText(utf8(pidHexMirror(t.toStdString())));
         });
@@ -235,13 +239,13 @@ QWidget* ChannelEditor::buildFields() {
             c->addItem(utf8(code));
         c->setMaxVisibleItems(20);
     }
-    add(label("Label9", "Main Language", box), elangformat_);
-    add(label("Label10", "Second Language", box), elangformat1_);
+    add(label("Label9", texts, box), elangformat_);
+    add(label("Label10", texts, box), elangformat1_);
     cbProv_ = new QComboBox(box);
     cbProv_->setObjectName(QStringLiteral("cbProv"));
     cbProv_->setMaxVisibleItems(20);
-    add(label("Label93", "Provider", box), cbProv_);
-    lbTp_ = label("lbTp", "Transponder", box);
+    add(label("Label93", texts, box), cbProv_);
+    lbTp_ = label("lbTp", texts, box);
     ecbTp_ = new QComboBox(box);
     ecbTp_->setObjectName(QStringLiteral("ecbTp"));
     QFont mono = ecbTp_->font();
@@ -265,9 +269,9 @@ QWidget* ChannelEditor::buildFields() {
         if (on) eservicename_->setText(eservicename_->text().toUpper());
     });
     connect(cbProv_, &QComboBox::currentTextChanged, this,
-            [this](const QString& t) { lbx2_->setText(QStringLiteral("Provider   : ") + t); });
+            [this](const QString& t) { lbx2_->setText(ctx_.text("edProvider").arg(t)); });
     connect(ecbTp_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        if (addMode_) lbx3_->setText(QStringLiteral("Transponder: ") + t);
+        if (addMode_) lbx3_->setText(ctx_.text("edTransponder").arg(t));
     });
     return box;
 }
@@ -289,20 +293,29 @@ QWidget* ChannelEditor::buildOptions() {
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(l);
     }
-    eminage_ = new QCheckBox(QStringLiteral("Channel Locked"), box);
+    eminage_ = new QCheckBox(ctx_.text("eminage"), box);
     eminage_->setObjectName(QStringLiteral("eminage"));
     layout->addWidget(eminage_);
-    auto* favs = new QGroupBox(QStringLiteral("Location in favorites list"), box);
+    auto* favs = new QGroupBox(ctx_.text("gbFavChan"), box);
     favs->setObjectName(QStringLiteral("gbFavChan"));
     auto* grid = new QGridLayout(favs);
     grid->setVerticalSpacing(2);
     for (int i = 0; i < layout::kFavouriteLists; ++i) {
-        cbfav_[size_t(i)] = new QCheckBox(QStringLiteral("Favori #%1").arg(i + 1), favs);
+        cbfav_[size_t(i)] = new QCheckBox(favs);
+        // The list's title, or its number in the language in use.
+        bindTexts(
+            cbfav_[size_t(i)],
+            [this, i](const i18n::Catalogue& c) {
+                cbfav_[size_t(i)]->setText(ctx_.doc.loaded()
+                                               ? favouriteListCaption(ctx_.doc, i + 1, c)
+                                               : c.text(QStringLiteral("favNumber")).arg(i + 1));
+            },
+            ctx_.catalogue);
         cbfav_[size_t(i)]->setObjectName(QStringLiteral("cbfav%1").arg(i + 1));
         grid->addWidget(cbfav_[size_t(i)], i % 5, i / 5);
     }
     layout->addWidget(favs);
-    cbx_ = new QCheckBox(QStringLiteral("  Enable Advanced Edition"), box);
+    cbx_ = new QCheckBox(ctx_.text("cbx"), box);
     cbx_->setObjectName(QStringLiteral("cbx"));
     layout->addWidget(cbx_);
     layout->addStretch(1);
@@ -320,7 +333,7 @@ void ChannelEditor::fillLists() {
     for (const std::string& p : FillProv(doc.db()).choices)
         cbProv_->addItem(utf8(text::cp1252ToUtf8(p)), QByteArray::fromStdString(p));
     for (int n = 0; n < layout::kFavouriteLists; ++n)
-        cbfav_[size_t(n)]->setText(utf8(favouriteCaption(doc.favViews()[size_t(n)], n + 1)));
+        cbfav_[size_t(n)]->setText(favouriteListCaption(doc, n + 1, ctx_.catalogue));
 }
 
 void ChannelEditor::fill(int c) {
@@ -350,10 +363,9 @@ void ChannelEditor::fill(int c) {
         rgType_->clearSelection();
     for (int b = 0; b < kCasBoxes; ++b) {
         cas_[size_t(b)]->setChecked(f.cas[size_t(b)]);
-        cas_[size_t(b)]->setToolTip(
-            fill.casHints[size_t(b)]
-                ? QStringLiteral("Dec Value: %1").arg(*fill.casHints[size_t(b)])
-                : QString());
+        cas_[size_t(b)]->setToolTip(fill.casHints[size_t(b)]
+                                        ? ctx_.text("msgDecValue").arg(*fill.casHints[size_t(b)])
+                                        : QString());
     }
     for (int n = 0; n < layout::kFavouriteLists; ++n)
         cbfav_[size_t(n)]->setChecked(f.favourites[size_t(n)]);
@@ -362,9 +374,9 @@ void ChannelEditor::fill(int c) {
     for (int i = 0; i < cbProv_->count(); ++i)
         if (cbProv_->itemData(i).toByteArray().toStdString() == f.provider) provider = i;
     cbProv_->setCurrentIndex(provider);
-    lbx1_->setText(QStringLiteral("Satellite  : ") + utf8(fill.satelliteName));
-    lbx2_->setText(QStringLiteral("Provider   : ") + utf8(text::cp1252ToUtf8(f.provider)));
-    lbx3_->setText(QStringLiteral("Transponder: ") + utf8(fill.transponder));
+    lbx1_->setText(ctx_.text("edSatellite").arg(utf8(fill.satelliteName)));
+    lbx2_->setText(ctx_.text("edProvider").arg(utf8(text::cp1252ToUtf8(f.provider))));
+    lbx3_->setText(ctx_.text("edTransponder").arg(utf8(fill.transponder)));
 }
 
 void ChannelEditor::open(bool add) {
@@ -385,7 +397,7 @@ void ChannelEditor::mnuEditChanClick() {
     // A satellite whose transponder list is empty has no list to edit a channel of.
     if (buildTransponderPicker(doc.db(), doc.view.satChoice).entries.empty()) {
         ctx_.prompter.message(ctx_.window, BoxKind::Plain, QString::fromLatin1(kApplicationTitle),
-                              QStringLiteral("no list detected"));
+                              ctx_.text("msgNoList"));
         return;
     }
     const int source = sources_.source();
@@ -403,20 +415,20 @@ void ChannelEditor::mnuAddChanClick() {
     Prompter& prompter = ctx_.prompter;
     const int sat = doc.view.satChoice - 1;
     if (sat < 0) {
-        prompter.information(ctx_.window, QStringLiteral("Information"), ctx_.text("opd1_6"));
+        prompter.information(ctx_.window, ctx_.text("boxInformation"), ctx_.text("opd1_6"));
         return;
     }
     const int tps = doc.db().tpLimit(sat);
     if (tps == 0) {
-        prompter.information(ctx_.window, QStringLiteral("Information"),
-                             QStringLiteral("No transponder for this satellite...Operation "
-                                            "impossible"));
+        prompter.information(ctx_.window, ctx_.text("boxInformation"),
+                             ctx_.text("msgNoTransponder"));
         return;
     }
     newSlot_ = newChannelSlot(doc.db());
     if (newSlot_ < 0) {
-        prompter.warning(ctx_.window, QStringLiteral("Warning"),
-                         QStringLiteral("You can not add a channel. \n Maximum is reached."));
+        prompter.warning(ctx_.window, ctx_.text("boxWarning"),
+                         ctx_.text("msgChannelMax") + QStringLiteral(" \n ") +
+                             ctx_.text("msgMaximum"));
         return;
     }
     fillLists();
@@ -443,10 +455,10 @@ void ChannelEditor::mnuAddChanClick() {
     addSatellite_ = sat;
     stamp_ = RecordStamp::transponders(doc.db(), sat);
     filled_ = true;
-    lbx1_->setText(QStringLiteral("Satellite  : ") +
-                   utf8(text::cp1252ToUtf8(doc.db().satellite(sat).name())));
-    lbx2_->setText(QStringLiteral("Provider   : ") + cbProv_->currentText());
-    lbx3_->setText(QStringLiteral("Transponder: ") + ecbTp_->currentText());
+    lbx1_->setText(
+        ctx_.text("edSatellite").arg(utf8(text::cp1252ToUtf8(doc.db().satellite(sat).name()))));
+    lbx2_->setText(ctx_.text("edProvider").arg(cbProv_->currentText()));
+    lbx3_->setText(ctx_.text("edTransponder").arg(ecbTp_->currentText()));
     open(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/fixups.h"
 #include "shell/command_runner.h"
+#include "shell/text_bindings.h"
 
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
@@ -13,7 +14,8 @@ namespace teshhd::gui {
 
 EditorDropDown::EditorDropDown(const QString& name, const QString& next, const QString& prev,
                                QWidget* parent)
-    : DropDownPanel(name, {next, prev}, {QStringLiteral("Close")}, parent) {
+    : DropDownPanel(name, {next, prev}, {builtInCatalogue().text(QStringLiteral("opd5_0"))},
+                    parent) {
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(18);
     shadow->setOffset(3, 4);
@@ -65,7 +67,8 @@ void showEditorChanges(CommandRunner& runner, bool& changes, Refresh list, bool 
     if (!changes) return;
     changes = false;
     if (writeBack)
-        runner.fixUp(QStringLiteral("Write back favourites"), writeBackAndRebuildFavourites);
+        runner.fixUp(runner.catalogue().text(QStringLiteral("fixFavourites")),
+                     writeBackAndRebuildFavourites);
     runner.refresh(list | Refresh::MainList | Refresh::Favourites | Refresh::WorkingLists);
 }
 

@@ -10,6 +10,7 @@
 #include "shell/command_runner.h"
 #include "shell/feature_context.h"
 #include "shell/prompter.h"
+#include "shell/text_bindings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,14 +32,16 @@ namespace teshhd::gui {
 
 namespace {
 
-const QStringList kDirections = {"None", "West", "East"};
-const QStringList kHighBands = {"10600 (recommended)", "10610 "};
+// The labels of the texts of the lists the language file translates.
+const QStringList kDirections = {"dirNone", "dirWest", "dirEast"};
+const QStringList kHighBands = {"cbHF0", "cbHF1"};
+const QStringList kRepeats = {"ediseqc11Rep0", "ediseqc11Rep1", "ediseqc11Rep2"};
+const QStringList kPositions = {"ediseqc12Pos0", "ediseqc12Pos1"};
+// The receiver's own names of its settings, the same in every language.
 const QStringList kInstallTypes = {"LOOPTHROUGH", "SAMESAT", "INDEPENDENT"};
 const QStringList kControlModes = {"NONE",          "CLASSIC",         "TONEBURST", "DISEQC 1.0",
                                    "DISEQC1.1 DTH", "DISEQC1.1 SMATV", "DISEQC1.2", "USALS/GOTO X"};
 const QStringList kMotorModes = {"NONE", "MOTOR", "GOTOX"};
-const QStringList kRepeats = {"No repeat", "On repeat (default)", "Two repeats"};
-const QStringList kPositions = {"Store", "Go to..."};
 
 QStringList numbers(int n) {
     QStringList out;
@@ -93,45 +96,50 @@ SatelliteEditor::SatelliteEditor(const FeatureContext& ctx, ListViews& views, Ma
 }
 
 void SatelliteEditor::build(MainPanel& mainPanel) {
-    panel_ = new EditorDropDown(QStringLiteral("eEditSat"), QStringLiteral("Next Satellite"),
-                                QStringLiteral("Prev Satellite"), &mainPanel);
-    panel_->setToolTip(QStringLiteral("Edit the selected satellite"));
+    panel_ = new EditorDropDown(QStringLiteral("eEditSat"), ctx_.text("opd7_1"),
+                                ctx_.text("opd7_2"), &mainPanel);
+    panel_->setToolTip(ctx_.catalogue.hint(panel_->objectName()));
     QWidget* body = panel_->body();
 
-    auto* orbit = new QGroupBox(QStringLiteral(" Orbital Position "), body);
+    auto* orbit = new QGroupBox(ctx_.text("gbOrbPos"), body);
     orbit->setObjectName(QStringLiteral("gbOrbPos"));
     auto* orbitForm = new QFormLayout(orbit);
     ename_ = new QLineEdit(orbit);
     ename_->setObjectName(QStringLiteral("ename"));
     ename_->setMaxLength(33);
-    orbitForm->addRow(label(QStringLiteral("Label4"), QStringLiteral("Name"), orbit), ename_);
-    cIsSatActive_ = check(QStringLiteral("cIsSatActive"), QStringLiteral("Activate Sat."), orbit);
+    orbitForm->addRow(label(QStringLiteral("Label4"), ctx_.text("Label4"), orbit), ename_);
+    cIsSatActive_ = check(QStringLiteral("cIsSatActive"), ctx_.text("cIsSatActive"), orbit);
     orbitForm->addRow(QString(), cIsSatActive_);
     edegrees_ = new QLineEdit(orbit);
     edegrees_->setObjectName(QStringLiteral("edegrees"));
     edegrees_->setMaxLength(7);
     edegrees_->installEventFilter(this);
-    orbitForm->addRow(label(QStringLiteral("Label5"), QStringLiteral("Degrees"), orbit), edegrees_);
-    ewestEastFlag_ = combo(QStringLiteral("ewestEastFlag"), kDirections, orbit);
-    orbitForm->addRow(label(QStringLiteral("Label6"), QStringLiteral("Flag East/West"), orbit),
-                      ewestEastFlag_);
+    orbitForm->addRow(label(QStringLiteral("Label5"), ctx_.text("Label5"), orbit), edegrees_);
+    ewestEastFlag_ = combo(QStringLiteral("ewestEastFlag"), {}, orbit);
+    bindItems(ewestEastFlag_, kDirections, ctx_.catalogue);
+    orbitForm->addRow(label(QStringLiteral("Label6"), ctx_.text("Label6"), orbit), ewestEastFlag_);
 
-    auto* lnb = new QGroupBox(QStringLiteral(" LNB Configuration "), body);
+    auto* lnb = new QGroupBox(ctx_.text("gbLnbCfg"), body);
     lnb->setObjectName(QStringLiteral("gbLnbCfg"));
     auto* lnbForm = new QFormLayout(lnb);
-    cbHF_ = combo(QStringLiteral("cbHF"), kHighBands, lnb);
-    lnbForm->addRow(label(QStringLiteral("Label7"), QStringLiteral("High Frequency"), lnb), cbHF_);
+    cbHF_ = combo(QStringLiteral("cbHF"), {}, lnb);
+    bindItems(cbHF_, kHighBands, ctx_.catalogue);
+    lnbForm->addRow(label(QStringLiteral("Label7"), ctx_.text("Label7"), lnb), cbHF_);
 
-    auto* frontend = new QGroupBox(QStringLiteral(" Frontend Configuration "), body);
+    auto* frontend = new QGroupBox(ctx_.text("gbFeCgf"), body);
     frontend->setObjectName(QStringLiteral("gbFeCgf"));
     auto* frontendLayout = new QVBoxLayout(frontend);
     tuners_ = new QTabWidget(frontend);
     tuners_->setObjectName(QStringLiteral("pgTuners"));
-    tuners_->addTab(buildTunerPage(0), QStringLiteral("Tuner 1"));
-    tuners_->addTab(buildTunerPage(1), QStringLiteral("Tuner 2"));
+    // The tabs take the texts of the labels the language file names for the two tuners.
+    for (const char* tab : {"Label21", "Label24"}) {
+        QWidget* page = buildTunerPage(tuners_->count());
+        tuners_->addTab(page, ctx_.text(tab));
+        bindCaption(page, QString::fromLatin1(tab), ctx_.catalogue);
+    }
     frontendLayout->addWidget(tuners_);
 
-    BtnValidSat_ = new QPushButton(QStringLiteral("Validate Changes "), body);
+    BtnValidSat_ = new QPushButton(ctx_.text("opd7_0"), body);
     BtnValidSat_->setObjectName(QStringLiteral("BtnValidSat"));
     BtnValidSat_->setAutoDefault(false);
 
@@ -184,53 +192,62 @@ QWidget* SatelliteEditor::buildTunerPage(int tuner) {
     const QString labelSuffix = tuner == 0 ? QString() : QStringLiteral("_t2");
     TunerPage& p = pages_[size_t(tuner)];
     p.form = new QFormLayout(page);
-    auto row = [&](const char* labelName, const char* caption, QWidget* field) {
+    // Tuner 2's captions follow the texts the language file gives tuner 1's controls.
+    auto twin = [&](QWidget* control, const char* first) {
+        if (tuner != 0) bindCaption(control, QString::fromLatin1(first), ctx_.catalogue);
+        return control;
+    };
+    auto row = [&](const char* labelName, QWidget* field) {
         p.form->addRow(
-            label(QString::fromLatin1(labelName) + labelSuffix, QString::fromLatin1(caption), page),
+            twin(label(QString::fromLatin1(labelName) + labelSuffix, ctx_.text(labelName), page),
+                 labelName),
             field);
     };
-    p.lnbActive = check(QStringLiteral("cbisLnbCfgActive") + suffix,
-                        QStringLiteral("Activate Port LNB"), page);
+    p.lnbActive =
+        check(QStringLiteral("cbisLnbCfgActive") + suffix, ctx_.text("cbisLnbCfgActive"), page);
+    twin(p.lnbActive, "cbisLnbCfgActive");
     p.form->addRow(QString(), p.lnbActive);
     p.installType = combo(QStringLiteral("einstallType") + modeSuffix, kInstallTypes, page);
-    row("Label8", "Install Type", p.installType);
+    row("Label8", p.installType);
     p.controlMode = combo(QStringLiteral("econtrolMode") + modeSuffix, kControlModes, page);
-    row("Label34", "Control Mode", p.controlMode);
+    row("Label34", p.controlMode);
     p.motorMode = combo(QStringLiteral("emotorMode") + modeSuffix, kMotorModes, page);
-    row("Label36", "Motor Mode", p.motorMode);
-    p.lnbPower =
-        check(QStringLiteral("cLnbPwr") + modeSuffix, QStringLiteral("Activate LNB Power"), page);
+    row("Label36", p.motorMode);
+    p.lnbPower = check(QStringLiteral("cLnbPwr") + modeSuffix, ctx_.text("cLnbPwr0"), page);
+    twin(p.lnbPower, "cLnbPwr0");
     p.form->addRow(QString(), p.lnbPower);
     p.toneburst = combo(QStringLiteral("etoneburstId") + suffix, numbers(2), page);
-    row("Label11", "Port Toneburst", p.toneburst);
+    row("Label11", p.toneburst);
     p.diseqc10 = combo(QStringLiteral("ediseqc10Id") + suffix, numbers(4), page);
-    row("Label12", "Port DiSeqc1.0", p.diseqc10);
+    row("Label12", p.diseqc10);
     p.diseqc11 = combo(QStringLiteral("ediseqc11Id") + suffix, numbers(64), page);
-    row("Label16", "Port DiSeqc1.1", p.diseqc11);
+    row("Label16", p.diseqc11);
     p.smatv = combo(QStringLiteral("eSMATV") + suffix, numbers(2), page);
-    row("Label19", "Port DiSeqc (SMATV)", p.smatv);
-    p.diseqc11Rep = combo(QStringLiteral("ediseqc11Rep") + suffix, kRepeats, page);
-    row("Label22", "Number of commands", p.diseqc11Rep);
-    p.diseqc12Pos = combo(QStringLiteral("ediseqc12Pos") + suffix, kPositions, page);
-    row("Label23", "Diseqc 1.2 position", p.diseqc12Pos);
+    row("Label19", p.smatv);
+    p.diseqc11Rep = combo(QStringLiteral("ediseqc11Rep") + suffix, {}, page);
+    bindItems(p.diseqc11Rep, kRepeats, ctx_.catalogue);
+    row("Label22", p.diseqc11Rep);
+    p.diseqc12Pos = combo(QStringLiteral("ediseqc12Pos") + suffix, {}, page);
+    bindItems(p.diseqc12Pos, kPositions, ctx_.catalogue);
+    row("Label23", p.diseqc12Pos);
     if (tuner == 0) {
         eifFreq_ = new QLineEdit(page);
         eifFreq_->setObjectName(QStringLiteral("eifFreq"));
         eifFreq_->setMaxLength(5);
-        row("Label39", "IF Frequency", eifFreq_);
+        row("Label39", eifFreq_);
         eifchannel_ = new QLineEdit(page);
         eifchannel_->setObjectName(QStringLiteral("eifchannel"));
         eifchannel_->setMaxLength(3);
-        row("Label40", "IF Channel", eifchannel_);
+        row("Label40", eifchannel_);
     }
     return page;
 }
 
 void SatelliteEditor::registerCommands() {
     ContextMenus& menus = ctx_.menus;
-    menus.add(Popup::Satellite, 100, QStringLiteral("mnuEditSat"), QStringLiteral("Edit Satellite"),
+    menus.add(Popup::Satellite, 100, QStringLiteral("mnuEditSat"), ctx_.text("mnuEditSat"),
               [this] { mnuEditSatClick(); });
-    menus.add(Popup::Satellite, 110, QStringLiteral("mnuAddSat"), QStringLiteral("Add Satellite"),
+    menus.add(Popup::Satellite, 110, QStringLiteral("mnuAddSat"), ctx_.text("mnuAddSat"),
               [this] { mnuAddSatClick(); });
     QListWidget* list = views_.satelliteList();
     list->installEventFilter(this);
@@ -383,7 +400,7 @@ void SatelliteEditor::mnuEditSatClick() {
     const int s = doc.view.satChoice - 1;
     // A "(deleted)" row is no satellite either.
     if (s < 0 || !doc.db().isSatUsed(s)) {
-        ctx_.prompter.information(ctx_.window, QStringLiteral("Information"), ctx_.text("opd1_6"));
+        ctx_.prompter.information(ctx_.window, ctx_.text("boxInformation"), ctx_.text("opd1_6"));
         return;
     }
     fillSlot(s);
@@ -394,7 +411,7 @@ void SatelliteEditor::mnuAddSatClick() {
     const Document& doc = ctx_.doc;
     if (!doc.loaded()) return;
     if (newSatelliteSlot(doc.db()) >= layout::kMaxSatellites) {
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), ctx_.text("opd1_8"));
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"), ctx_.text("opd1_8"));
         return;
     }
     addMode_ = true;

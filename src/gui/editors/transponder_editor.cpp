@@ -10,6 +10,7 @@
 #include "shell/command_runner.h"
 #include "shell/feature_context.h"
 #include "shell/prompter.h"
+#include "shell/text_bindings.h"
 #include "text/labels.h"
 
 #include <QAction>
@@ -75,9 +76,9 @@ QString TransponderEditor::satelliteName(int s) const {
 }
 
 void TransponderEditor::build(MainPanel& mainPanel) {
-    panel_ = new EditorDropDown(QStringLiteral("eEditTp"), QStringLiteral("Next Transponder"),
-                                QStringLiteral("Prev Transponder"), &mainPanel);
-    panel_->setToolTip(QStringLiteral("Edit the selected transponder"));
+    panel_ = new EditorDropDown(QStringLiteral("eEditTp"), ctx_.text("opd6_1"), ctx_.text("opd6_2"),
+                                &mainPanel);
+    panel_->setToolTip(ctx_.catalogue.hint(panel_->objectName()));
     QWidget* body = panel_->body();
 
     lbx4_ = new QLabel(body);
@@ -91,8 +92,8 @@ void TransponderEditor::build(MainPanel& mainPanel) {
     lbx5_->setFont(mono);
 
     auto* form = new QFormLayout;
-    auto row = [&](const char* name, const char* caption, QWidget* w) {
-        auto* l = new QLabel(QString::fromLatin1(caption), body);
+    auto row = [&](const char* name, QWidget* w) {
+        auto* l = new QLabel(ctx_.text(name), body);
         l->setObjectName(QString::fromLatin1(name));
         form->addRow(l, w);
     };
@@ -102,21 +103,22 @@ void TransponderEditor::build(MainPanel& mainPanel) {
     e1frequency_ = field(QStringLiteral("e1frequency"), body);
     e1frequency_->setValidator(numbers);
     e1frequency_->setMaxLength(10);
-    row("Label41", "Frequency", e1frequency_);
+    row("Label41", e1frequency_);
     e1symbolRate_ = field(QStringLiteral("e1symbolRate"), body);
     e1symbolRate_->setValidator(numbers);
     e1symbolRate_->setMaxLength(10);
-    row("Label43", "Symbol Rate", e1symbolRate_);
+    row("Label43", e1symbolRate_);
     cbfec_ = combo(QStringLiteral("cbfec"), labels(text::kFecLabels, text::fecLabel), body);
-    row("Label64", "FEC", cbfec_);
+    row("Label64", cbfec_);
     cbpol_ = combo(QStringLiteral("cbpol"), labels(text::kPolLabels, text::polLabel), body);
-    row("Label88", "POL", cbpol_);
+    row("Label88", cbpol_);
     cbwestEastFlag_ = combo(QStringLiteral("cbwestEastFlag"),
                             labels(text::kDirectionLabels, text::directionLabel), body);
-    row("Label89", "Flag West/East", cbwestEastFlag_);
+    bindItems(cbwestEastFlag_, {"dirNone", "dirWest", "dirEast"}, ctx_.catalogue);
+    row("Label89", cbwestEastFlag_);
     cbmodulation_ = combo(QStringLiteral("cbmodulation"),
                           labels(text::kModulationLabels, text::modulationLabel), body);
-    row("Label90", "Modulation", cbmodulation_);
+    row("Label90", cbmodulation_);
 
     e1iffrequency_ = field(QStringLiteral("e1iffrequency"), body, true);
     etptsId_ = field(QStringLiteral("etptsId"), body, true);
@@ -125,7 +127,7 @@ void TransponderEditor::build(MainPanel& mainPanel) {
     etpname_ = field(QStringLiteral("etpname"), body, true);
     etpnameCharSet_ = field(QStringLiteral("etpnameCharSet"), body, true);
 
-    BtnValidTp_ = new QPushButton(QStringLiteral("Validate Changes "), body);
+    BtnValidTp_ = new QPushButton(ctx_.text("opd7_0"), body);
     BtnValidTp_->setObjectName(QStringLiteral("BtnValidTp"));
     BtnValidTp_->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
@@ -150,10 +152,10 @@ void TransponderEditor::build(MainPanel& mainPanel) {
 
 void TransponderEditor::registerCommands() {
     ContextMenus& menus = ctx_.menus;
-    menus.add(Popup::Transponder, 100, QStringLiteral("mnuEditTp"),
-              QStringLiteral("Edit Transponder"), [this] { mnuEditTpClick(); });
-    menus.add(Popup::Transponder, 110, QStringLiteral("mnuAddTp"),
-              QStringLiteral("Add Transponder"), [this] { mnuAddTpClick(); });
+    menus.add(Popup::Transponder, 100, QStringLiteral("mnuEditTp"), ctx_.text("mnuEditTp"),
+              [this] { mnuEditTpClick(); });
+    menus.add(Popup::Transponder, 110, QStringLiteral("mnuAddTp"), ctx_.text("mnuAddTp"),
+              [this] { mnuAddTpClick(); });
     QListWidget* list = views_.transponderList();
     list->installEventFilter(this);
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { mnuEditTpClick(); });
@@ -203,13 +205,13 @@ void TransponderEditor::fill(const TransponderForm& f) {
 }
 
 void TransponderEditor::fillCaptions() {
-    lbx4_->setText(QStringLiteral("Satellite  : %1").arg(satelliteName(satellite_)));
+    lbx4_->setText(ctx_.text("edSatellite").arg(satelliteName(satellite_)));
     if (addMode_ && current_ < 0)
-        lbx5_->setText(QStringLiteral("New Transponder"));
+        lbx5_->setText(ctx_.text("edNewTransponder"));
     else
-        lbx5_->setText(QStringLiteral("Transponder: ") +
-                       QString::fromStdString(
-                           transponderEditorLine(ctx_.doc.db(), satellite_, current_)));
+        lbx5_->setText(ctx_.text("edTransponder")
+                           .arg(QString::fromStdString(
+                               transponderEditorLine(ctx_.doc.db(), satellite_, current_))));
 }
 
 TransponderForm TransponderEditor::form() const {
@@ -255,7 +257,7 @@ void TransponderEditor::mnuEditTpClick() {
     if (!doc.loaded()) return;
     addMode_ = false;
     if (doc.view.satChoice <= 0) {
-        ctx_.prompter.information(ctx_.window, QStringLiteral("Information"),
+        ctx_.prompter.information(ctx_.window, ctx_.text("boxInformation"),
                                   ctx_.text("opd4_0") + QLatin1Char('\n') + ctx_.text("opd4_1"));
         return;
     }
@@ -271,7 +273,7 @@ void TransponderEditor::mnuAddTpClick() {
     const Document& doc = ctx_.doc;
     if (!doc.loaded()) return;
     if (doc.view.satChoice <= 0) {
-        ctx_.prompter.information(ctx_.window, QStringLiteral("Information"), ctx_.text("opd1_9"));
+        ctx_.prompter.information(ctx_.window, ctx_.text("boxInformation"), ctx_.text("opd1_9"));
         QListWidget* sats = views_.satelliteList();
         if (sats->isEnabled() && sats->isVisible()) sats->setFocus();
         return;
@@ -295,8 +297,8 @@ void TransponderEditor::BtnValidTpClick() {
     }
     const QString question = ctx_.text("opd3_6") + QStringLiteral("\r\n") + ctx_.text("opd3_7") +
                              QStringLiteral("\r\n") + ctx_.text("opd0_5");
-    if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, QStringLiteral("Warning"),
-                               question) != Answer::Yes)
+    if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, ctx_.text("boxWarning"), question) !=
+        Answer::Yes)
         return;
     TransponderStored stored;
     const bool ok = ctx_.runner.run(

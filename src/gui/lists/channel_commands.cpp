@@ -32,15 +32,15 @@ QString utf8(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// "The item <name> is ready to be <what>" for one row, "Warning ! <n> items are ready to be
-// <what>" for several.
-QString itemsReady(const SelectedRows& rows, const QString& what) {
+// "The item <name> is ready to be <done>" for one row, "Warning ! <n> items are ready to be
+// <done>" for several; `done` names the pair of labels ("Deleted": msgItemDeleted and
+// msgItemsDeleted).
+QString itemsReady(const FeatureContext& ctx, const SelectedRows& rows, const char* done) {
+    const QString one = QStringLiteral("msgItem") + QLatin1String(done);
+    const QString many = QStringLiteral("msgItems") + QLatin1String(done);
     if (rows.selection.channels.size() == 1)
-        return QStringLiteral("The item ") + rows.names.value(0) +
-               QStringLiteral(" is ready to be ") + what;
-    return QStringLiteral("Warning ! %1 items are ready to be ")
-               .arg(rows.selection.channels.size()) +
-           what;
+        return ctx.catalogue.text(one).arg(rows.names.value(0));
+    return ctx.catalogue.text(many).arg(rows.selection.channels.size());
 }
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -65,24 +65,21 @@ ChannelCommands::ChannelCommands(const FeatureContext& ctx, ListViews& views,
 void ChannelCommands::addEntries() {
     ContextMenus* menus = &ctx_.menus;
     const Popup chan = Popup::Channel;
-    auto entry = [&](int order, const char* name, const char* caption, auto handler) {
-        return menus->add(chan, order, QString::fromLatin1(name), QString::fromLatin1(caption),
-                          handler);
+    auto entry = [&](int order, const char* name, auto handler) {
+        return menus->add(chan, order, QString::fromLatin1(name), ctx_.text(name), handler);
     };
     menus->addSeparator(chan, 199);
-    entry(200, "mnuDelChan", "Delete selected channel(s)", [this] { mnuDelChanClick(); });
-    entry(210, "mnuLock", "Lock selected channel(s)", [this] { mnuLockClick(true); });
-    entry(220, "mnuUnLock", "Unlock selected channel(s)", [this] { mnuLockClick(false); });
-    mnuMove2_ = entry(230, "mnuMove2", "Move the channel to another transponder",
-                      [this] { mnuMove2Click(); });
-    mnuProv_ = entry(240, "mnuProv", "Change name of provider", [this] { mnuProvClick(); });
+    entry(200, "mnuDelChan", [this] { mnuDelChanClick(); });
+    entry(210, "mnuLock", [this] { mnuLockClick(true); });
+    entry(220, "mnuUnLock", [this] { mnuLockClick(false); });
+    mnuMove2_ = entry(230, "mnuMove2", [this] { mnuMove2Click(); });
+    mnuProv_ = entry(240, "mnuProv", [this] { mnuProvClick(); });
     menus->addSeparator(chan, 299);
 
     // The three submenus of the favourite lists.
     struct Sub {
         int order;
         const char* name;
-        const char* caption;
         const char* prefix;
         Qt::KeyboardModifiers keys;
         QAction** parent;
@@ -90,21 +87,22 @@ void ChannelCommands::addEntries() {
         void (ChannelCommands::*run)(int);
     };
     const Sub subs[] = {
-        {300, "mnuCopy", "Copy Channel(s) to", "cpyfav", Qt::ControlModifier, &mnuCopy_, &cpyfav_,
+        {300, "mnuCopy", "cpyfav", Qt::ControlModifier, &mnuCopy_, &cpyfav_,
          &ChannelCommands::copyTo},
-        {310, "mnuMove", "Move Channel(s) to", "movfav", Qt::ShiftModifier, &mnuMove_, &movfav_,
+        {310, "mnuMove", "movfav", Qt::ShiftModifier, &mnuMove_, &movfav_,
          &ChannelCommands::moveTo},
-        {320, "mnuSwap", "Swap Favourite List with", "swpfav",
-         Qt::ControlModifier | Qt::ShiftModifier, &mnuSwap_, &swpfav_, &ChannelCommands::swapWith},
+        {320, "mnuSwap", "swpfav", Qt::ControlModifier | Qt::ShiftModifier, &mnuSwap_, &swpfav_,
+         &ChannelCommands::swapWith},
     };
     for (const Sub& s : subs) {
-        QAction* parent = entry(s.order, s.name, s.caption, [] {});
+        QAction* parent = entry(s.order, s.name, [] {});
         auto* sub = new QMenu(menus->popup(chan));
         sub->setObjectName(QString::fromLatin1(s.name) + QStringLiteral("Menu"));
         parent->setMenu(sub);
         *s.parent = parent;
         for (int n = 1; n <= 10; ++n) {
-            QAction* a = sub->addAction(QStringLiteral("Favourite %1").arg(n));
+            // Every submenu names the lists as the copy entries do (cpyfav1 to cpyfav10).
+            QAction* a = sub->addAction(ctx_.catalogue.text(QStringLiteral("cpyfav%1").arg(n)));
             a->setObjectName(QString::fromLatin1(s.prefix) + QString::number(n));
             a->setProperty("tag", n);
             // Shown in the menu; the channel views act on the keys themselves.
@@ -119,7 +117,7 @@ void ChannelCommands::addEntries() {
     menus->onPrepare(chan, [this] { prepareChannelMenu(); });
 
     deleteAll_ = menus->add(Popup::Satellite, 300, QStringLiteral("mnuDeleteAll"),
-                            QStringLiteral("Delete all Channels"), [this] { mnuDeleteAllClick(); });
+                            ctx_.text("mnuDeleteAll"), [this] { mnuDeleteAllClick(); });
     menus->onPrepare(Popup::Satellite, [this] {
         deleteAll_->setEnabled(ctx_.doc.loaded());
         const QListWidgetItem* row = views_.satelliteList()->currentItem();
@@ -206,20 +204,15 @@ void ChannelCommands::prepareChannelMenu() {
     mnuCopy_->setEnabled(!(main && doc.view.displayMode == DisplayMode::ByFavourites));
     mnuMove_->setEnabled(!main);
     mnuSwap_->setEnabled(!main);
-    const QString mainOnly = QStringLiteral("Works in the main channel list.");
-    ContextMenus::enableOrSayWhy(
-        mnuMove2_, main && doc.view.satChoice > 0,
-        main ? QStringLiteral("Choose one satellite in the satellite list first: the channel "
-                              "moves to another transponder of that satellite.")
-             : mainOnly);
-    ContextMenus::enableOrSayWhy(
-        mnuProv_, main && doc.view.displayMode == DisplayMode::ByProvider,
-        main ? QStringLiteral("Show the channels \"by Provider\" first: the name changes for "
-                              "every channel of the provider chosen.")
-             : mainOnly);
+    const QString mainOnly = ctx_.text("tipMainOnly");
+    ContextMenus::enableOrSayWhy(mnuMove2_, main && doc.view.satChoice > 0,
+                                 main ? ctx_.text("tipMove2Need") : mainOnly);
+    ContextMenus::enableOrSayWhy(mnuProv_,
+                                 main && doc.view.displayMode == DisplayMode::ByProvider,
+                                 main ? ctx_.text("tipProvNeed") : mainOnly);
     if (!doc.loaded()) return;
     for (int n = 1; n <= 10; ++n) {
-        const QString title = utf8(favouriteCaption(doc.favViews()[size_t(n - 1)], n));
+        const QString title = favouriteListCaption(doc, n, ctx_.catalogue);
         for (QAction* a :
              {cpyfav_[size_t(n - 1)], movfav_[size_t(n - 1)], swpfav_[size_t(n - 1)]}) {
             a->setText(title);
@@ -227,22 +220,21 @@ void ChannelCommands::prepareChannelMenu() {
         }
     }
     if (isFavouriteView(s))
-        mnuSwap_->setText(QStringLiteral("Swap '") +
-                          utf8(favouriteCaption(doc.favViews()[size_t(s - 1)], s)) +
-                          QStringLiteral("' with..."));
+        mnuSwap_->setText(
+            ctx_.text("mnuSwapWith").arg(favouriteListCaption(doc, s, ctx_.catalogue)));
     else
         mnuSwap_->setText(ctx_.text("mnuSwap"));
 }
 
 bool ChannelCommands::tellCut(int taken, int total) {
     if (total <= taken) return false;
-    ctx_.prompter.information(ctx_.window, QStringLiteral("Information"),
+    ctx_.prompter.information(ctx_.window, ctx_.text("boxInformation"),
                               ctx_.catalogue.render(cutNote(taken, size_t(total))));
     return true;
 }
 
 bool ChannelCommands::confirm(const QString& question) {
-    return ctx_.prompter.question(ctx_.window, BoxKind::Warning, QStringLiteral("Warning"),
+    return ctx_.prompter.question(ctx_.window, BoxKind::Warning, ctx_.text("boxWarning"),
                                   question) == Answer::Yes;
 }
 
@@ -252,10 +244,9 @@ void ChannelCommands::mnuDelChanClick() {
     if (rows.empty()) return;
     tellCut(int(rows.selection.channels.size()), rows.total);
     const QString question =
-        itemsReady(rows, QStringLiteral("deleted")) +
-        (source == kMainListView ? QStringLiteral("\n FROM THE GLOBAL LIST.")
-                                 : QStringLiteral("\n ONLY FROM THE FAVOURITE LIST.")) +
-        kCrLf + QStringLiteral(" Do you wish to continue?") + kCrLf + kCrLf;
+        itemsReady(ctx_, rows, "Deleted") + QStringLiteral("\n ") +
+        ctx_.text(source == kMainListView ? "msgFromGlobalList" : "msgOnlyFromFavourite") + kCrLf +
+        QLatin1Char(' ') + ctx_.text("opd0_5") + kCrLf + kCrLf;
     if (!confirm(question)) {
         sources_.clearSelection(source);
         return;
@@ -272,13 +263,11 @@ void ChannelCommands::mnuLockClick(bool lock) {
     tellCut(int(rows.selection.channels.size()), rows.total);
     QString question;
     if (lock) {
-        question = itemsReady(rows, QStringLiteral("locked")) + kCrLf + ctx_.text("opd0_5") +
-                   kCrLf + kCrLf;
+        question = itemsReady(ctx_, rows, "Locked") + kCrLf + ctx_.text("opd0_5") + kCrLf + kCrLf;
     } else {
-        question = itemsReady(rows, QStringLiteral("unlocked")) +
-                   (source == kMainListView ? QStringLiteral("\n from the global list.")
-                                            : QStringLiteral("\n from the favourite list.")) +
-                   kCrLf + QStringLiteral(" Do you wish to continue?") + kCrLf + kCrLf;
+        question = itemsReady(ctx_, rows, "Unlocked") + QStringLiteral("\n ") +
+                   ctx_.text(source == kMainListView ? "msgUnlockGlobal" : "msgUnlockFavourite") +
+                   kCrLf + QLatin1Char(' ') + ctx_.text("opd0_5") + kCrLf + kCrLf;
     }
     const bool yes = confirm(question);
     sources_.clearSelection(source);
@@ -290,8 +279,8 @@ void ChannelCommands::mnuLockClick(bool lock) {
 void ChannelCommands::mnuMove2Click() {
     const Document& doc = ctx_.doc;
     if (!doc.loaded()) return;
-    move_->fill(buildTransponderPicker(doc.db(), doc.view.satChoice));
-    ctx_.host.setWindowTitle(QStringLiteral("Move channel(s) to ..."));
+    move_->fill(buildTransponderPicker(doc.db(), doc.view.satChoice), ctx_.catalogue);
+    ctx_.host.setWindowTitle(ctx_.text("dlgMoveChannels"));
     ctx_.host.showInCommon(move_);
 }
 
@@ -306,8 +295,8 @@ void ChannelCommands::btnValidMove2Click() {
     }
     const int target = move_->target();
     tellCut(int(rows.selection.channels.size()), rows.total);
-    const QString question = itemsReady(rows, QStringLiteral("moved to another transponder.")) +
-                             kCrLf + ctx_.text("opd0_5") + kCrLf + kCrLf;
+    const QString question =
+        itemsReady(ctx_, rows, "Moved") + kCrLf + ctx_.text("opd0_5") + kCrLf + kCrLf;
     if (!confirm(question)) {
         sources_.clearSelection(kMainListView);
         host->closeInCommon(move_);

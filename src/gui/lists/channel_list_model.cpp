@@ -1,24 +1,30 @@
 #include "lists/channel_list_model.h"
 
+#include "shell/text_bindings.h"
+
 #include <QFont>
 #include <QMimeData>
 #include <QSet>
 
 namespace teshhd::gui {
 
-namespace {
-
-const char* const kHeaderHints[ColumnCount] = {
-    "Internal index", "C.A.S Channel", "Lock Channel", nullptr,        nullptr,
-    "Transponder",    "Service PID",   "Audio PID",    "Video PID",    "TeleText PID",
-    nullptr,          nullptr,         nullptr,        nullptr,        nullptr,
-};
-
-} // namespace
-
 const char* const ChannelListModel::kMimeType = "application/x-teshhd-channels";
 
-ChannelListModel::ChannelListModel(QObject* parent) : QAbstractItemModel(parent) {}
+ChannelListModel::ChannelListModel(QObject* parent) : QAbstractItemModel(parent) {
+    bindTexts(this, [this](const i18n::Catalogue& c) {
+        captions_ = {c.text(QStringLiteral("listChanGroup"))};
+        hints_ = {QString()};
+        for (int column = 0; column < ColumnCount; ++column) {
+            captions_.append(c.text(columnLabel(column)));
+            hints_.append(c.hint(columnLabel(column)));
+        }
+        emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
+    });
+}
+
+QString ChannelListModel::columnLabel(int column) {
+    return QStringLiteral("listChanCol%1").arg(column);
+}
 
 void ChannelListModel::setList(MainList list) {
     beginResetModel();
@@ -99,11 +105,8 @@ QVariant ChannelListModel::data(const QModelIndex& index, int role) const {
 
 QVariant ChannelListModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o != Qt::Horizontal || section < 0 || section >= kColumns) return {};
-    if (role == Qt::DisplayRole)
-        return section == kGroupColumn ? QStringLiteral("Group")
-                                       : QString::fromLatin1(kColumnCaptions[size_t(section - 1)]);
-    if (role == Qt::ToolTipRole && section > 0 && kHeaderHints[section - 1])
-        return QString::fromLatin1(kHeaderHints[section - 1]);
+    if (role == Qt::DisplayRole) return captions_.value(section);
+    if (role == Qt::ToolTipRole && !hints_.value(section).isEmpty()) return hints_.value(section);
     return {};
 }
 

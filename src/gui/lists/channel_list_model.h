@@ -24,6 +24,9 @@ class ChannelListModel : public QAbstractItemModel {
 
     explicit ChannelListModel(QObject* parent = nullptr);
 
+    // The label of the caption (and hint) of a row column of the core: "listChanCol<n>".
+    static QString columnLabel(int column);
+
     // Replaces the whole content in one reset.
     void setList(MainList list);
     const MainList& list() const { return list_; }
@@ -48,6 +51,8 @@ class ChannelListModel : public QAbstractItemModel {
     // Row indexes carry their group number + 1 as internal id; groups carry 0.
     MainList list_;
     bool dragEnabled_ = true;
+    QStringList captions_; // by section, in the language in use
+    QStringList hints_;
 };
 
 } // namespace teshhd::gui

@@ -36,16 +36,14 @@ ChannelOrder::ChannelOrder(const FeatureContext& ctx, ListViews& views, MainPane
 
     ContextMenus& menus = ctx_.menus;
     menus.addSeparator(Popup::Channel, 400);
-    menus.add(Popup::Channel, 410, QStringLiteral("mnuMoveUp"),
-              QStringLiteral("Move Up Channel(s)       (Ctrl+Up)"), [this] { mnuMoveUpClick(); });
-    menus.add(Popup::Channel, 420, QStringLiteral("mnuMoveDown"),
-              QStringLiteral("Move Down Channel(s)  (Ctrl+Down)"), [this] { mnuMoveDownClick(); });
+    menus.add(Popup::Channel, 410, QStringLiteral("mnuMoveUp"), ctx_.text("mnuMoveUp"),
+              [this] { mnuMoveUpClick(); });
+    menus.add(Popup::Channel, 420, QStringLiteral("mnuMoveDown"), ctx_.text("mnuMoveDown"),
+              [this] { mnuMoveDownClick(); });
     QAction* moveList = menus.add(
-        Popup::Channel, 430, QStringLiteral("mnumovelist"),
-        QStringLiteral("Move Items in Global List"), [this] { mnumovelistClick(); },
-        QKeySequence(Qt::CTRL | Qt::Key_M));
-    QAction* fix = menus.add(Popup::Channel, 440, QStringLiteral("mnufix"),
-                             QStringLiteral("Save the global list with current sort."),
+        Popup::Channel, 430, QStringLiteral("mnumovelist"), ctx_.text("mnumovelist"),
+        [this] { mnumovelistClick(); }, QKeySequence(Qt::CTRL | Qt::Key_M));
+    QAction* fix = menus.add(Popup::Channel, 440, QStringLiteral("mnufix"), ctx_.text("mnufix"),
                              [this] { mnufixClick(); });
     menus.onPrepare(Popup::Channel, [this, moveList, fix] {
         moveList->setEnabled(source() == kMainList);
@@ -117,9 +115,8 @@ bool ChannelOrder::redirect(bool fix, bool trailingBreak) {
     if (fix) question += ctx_.text("opd4_6") + crlf;
     question += ctx_.text("opd0_5");
     if (trailingBreak) question += crlf;
-    if (ctx_.prompter.question(ctx_.window, BoxKind::Information, QStringLiteral("Information"),
-                               question, QStringLiteral("Yes"),
-                               QStringLiteral("Cancel")) != Answer::Yes)
+    if (ctx_.prompter.question(ctx_.window, BoxKind::Information, ctx_.text("boxInformation"),
+                               question, ctx_.text("opd2_2"), ctx_.text("opd2_1")) != Answer::Yes)
         return false;
     views_.showGlobalList(true);
     return true;

@@ -1,13 +1,31 @@
 #include "lists/favourite_view_model.h"
 
 #include "lists/channel_list_model.h"
+#include "shell/text_bindings.h"
 
 #include <QFont>
 #include <QMimeData>
 
 namespace teshhd::gui {
 
-FavouriteViewModel::FavouriteViewModel(QObject* parent) : QAbstractItemModel(parent) {}
+namespace {
+
+// The main list's column that each favourite column shows.
+constexpr Column kSameAs[FavouriteColumnCount] = {
+    ColId,        ColCa,       ColLock,     ColName,        ColProvider,  ColTransponder,
+    ColServiceId, ColAudioPid, ColVideoPid, ColTeletextPid, ColSatellite, ColServiceType};
+
+} // namespace
+
+FavouriteViewModel::FavouriteViewModel(QObject* parent) : QAbstractItemModel(parent) {
+    bindTexts(this, [this](const i18n::Catalogue& c) {
+        // The group column only carries the list's title across the row.
+        captions_ = {QString()};
+        for (Column column : kSameAs)
+            captions_.append(c.text(ChannelListModel::columnLabel(int(column))));
+        emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
+    });
+}
 
 void FavouriteViewModel::setView(const QString& title, std::vector<FavouriteRow> rows) {
     beginResetModel();
@@ -75,9 +93,7 @@ QVariant FavouriteViewModel::data(const QModelIndex& index, int role) const {
 QVariant FavouriteViewModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o != Qt::Horizontal || section < 0 || section >= kColumns || role != Qt::DisplayRole)
         return {};
-    // The group column only carries the list's title across the row.
-    return section == 0 ? QString()
-                        : QString::fromLatin1(kFavouriteColumnCaptions[size_t(section - 1)]);
+    return captions_.value(section);
 }
 
 Qt::ItemFlags FavouriteViewModel::flags(const QModelIndex& index) const {

@@ -44,6 +44,7 @@ class FavouriteViewModel : public QAbstractItemModel {
 
   private:
     QString title_;
+    QStringList captions_; // by section, in the language in use
     std::vector<FavouriteRow> rows_;
 };
 

@@ -8,6 +8,7 @@
 #include "shell/command_runner.h"
 #include "shell/feature_context.h"
 #include "shell/prompter.h"
+#include "shell/text_bindings.h"
 #include "widgets/drop_down_panel.h"
 #include "widgets/spare_width_column.h"
 
@@ -153,6 +154,12 @@ FavouritePage::FavouritePage(const FeatureContext& ctx, MainPanel& panel, Source
     });
 }
 
+QString favouriteListCaption(const Document& doc, int n, const i18n::Catalogue& texts) {
+    const FavouriteView& view = doc.favViews()[size_t(n - 1)];
+    if (text::trimmed(view.title).empty()) return texts.text(QStringLiteral("favNumber")).arg(n);
+    return QString::fromStdString(favouriteCaption(view, n));
+}
+
 void FavouritePage::build() {
     QWidget* page = panel_.favouritesPage();
     auto* layout = qobject_cast<QBoxLayout*>(page->layout());
@@ -192,14 +199,17 @@ void FavouritePage::build() {
     layout->addWidget(stack_, 1);
 
     efavleft_ = new DropDownPanel(QStringLiteral("efavleft"), {},
-                                  {QStringLiteral("Cancel"), QStringLiteral("Validate")}, page);
-    efavleft_->setTitle(QStringLiteral("Edit titles of favorites"));
-    efavleft_->setToolTip(QStringLiteral("Edit titles of favorites"));
+                                  {ctx_.text("opd5_0"), ctx_.text("opd6_0")}, page);
+    bindTexts(
+        efavleft_, [this](const i18n::Catalogue& c) { efavleft_->setTitle(c.text("efavleft")); },
+        ctx_.catalogue);
+    efavleft_->setToolTip(ctx_.catalogue.hint(efavleft_->objectName()));
     auto* grid = new QGridLayout(efavleft_->body());
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(2);
     for (int n = 1; n <= 10; ++n) {
-        auto* l = new QLabel(QStringLiteral("Favourite %1").arg(n), efavleft_->body());
+        auto* l =
+            new QLabel(ctx_.catalogue.text(QStringLiteral("cpyfav%1").arg(n)), efavleft_->body());
         l->setObjectName(QStringLiteral("Label%1").arg(76 + n));
         auto* e = new QLineEdit(efavleft_->body());
         e->setObjectName(QStringLiteral("efav%1").arg(n));
@@ -219,31 +229,32 @@ void FavouritePage::build() {
     QTabWidget* pages = panel_.satFavPages();
     connect(pages, &QTabWidget::currentChanged, this, &FavouritePage::pageShown);
 
-    editfavorite1_ = new QAction(QStringLiteral("Edit Titles of Favourites List"), ctx_.window);
+    editfavorite1_ = new QAction(ctx_.text("editfavorite1"), ctx_.window);
     editfavorite1_->setObjectName(QStringLiteral("editfavorite1"));
     ctx_.actions.add(editfavorite1_);
     connect(editfavorite1_, &QAction::triggered, this, &FavouritePage::openTitles);
     menu07_ = ctx_.actions.menu(QStringLiteral("menu07"));
-    MakeMenuFav();
+    // The menu names untitled lists in the language in use.
+    bindTexts(
+        this, [this](const i18n::Catalogue&) { MakeMenuFav(); }, ctx_.catalogue);
 }
 
 QWidget* FavouritePage::buildSorting(QWidget* parent) {
-    auto* box = new QGroupBox(QStringLiteral("Enable/Disable Sorting"), parent);
+    auto* box = new QGroupBox(ctx_.text("eSortFav"), parent);
     box->setObjectName(QStringLiteral("eSortFav"));
     auto* grid = new QGridLayout(box);
     grid->setVerticalSpacing(2);
-    const char* captions[4] = {"Enable sorting by ID", "Enable sorting by C.A.S",
-                               "Enable sorting by Lock", "Enable sorting by Name"};
     for (int i = 0; i < 4; ++i) {
-        cbTriFav_[size_t(i)] = new QCheckBox(QString::fromLatin1(captions[i]), box);
-        cbTriFav_[size_t(i)]->setObjectName(QStringLiteral("cbTriFav%1").arg(i + 1));
+        const QString name = QStringLiteral("cbTriFav%1").arg(i + 1);
+        cbTriFav_[size_t(i)] = new QCheckBox(ctx_.catalogue.text(name), box);
+        cbTriFav_[size_t(i)]->setObjectName(name);
         grid->addWidget(cbTriFav_[size_t(i)], i / 2, i % 2);
     }
-    auto* all = new QPushButton(QStringLiteral("Apply to all favorites lists"), box);
+    auto* all = new QPushButton(ctx_.text("btnApplyAll"), box);
     all->setObjectName(QStringLiteral("btnApplyAll"));
-    auto* only = new QPushButton(QStringLiteral("Apply only to the selected list"), box);
+    auto* only = new QPushButton(ctx_.text("btnApplyOnly"), box);
     only->setObjectName(QStringLiteral("btnApplyOnly"));
-    auto* restore = new QPushButton(QStringLiteral("Restore default options"), box);
+    auto* restore = new QPushButton(ctx_.text("btnApplyRestore"), box);
     restore->setObjectName(QStringLiteral("btnApplyRestore"));
     grid->addWidget(all, 2, 0);
     grid->addWidget(only, 2, 1);
@@ -275,13 +286,12 @@ void FavouritePage::MakeMenuFav() {
     menu07_->addAction(editfavorite1_);
     menu07_->addSeparator();
     for (int n = 1; n <= 10; ++n) {
-        const QString title = utf8(favouriteCaption(doc.favViews()[size_t(n - 1)], n));
+        const QString title = favouriteListCaption(doc, n, ctx_.catalogue);
         QAction* a = menu07_->addAction(title);
         a->setObjectName(QStringLiteral("mnufav%1").arg(n));
         a->setProperty("tag", n);
         connect(a, &QAction::triggered, this, [this, n] { mnufavClick(n); });
-        lbfav_[size_t(n - 1)]->setToolTip(title +
-                                          QStringLiteral(" (or press %1)").arg(n == 10 ? 0 : n));
+        lbfav_[size_t(n - 1)]->setToolTip(ctx_.text("lbfavHint").arg(title).arg(n == 10 ? 0 : n));
     }
     const bool on = doc.loaded();
     menu07_->menuAction()->setVisible(on);
@@ -357,7 +367,7 @@ void FavouritePage::dropRows(int target, int source, int at, bool copy) {
     const int before = int(ctx_.doc.favViews()[size_t(target - 1)].rows.size());
     const ChannelSelection& sel = rows.selection;
     const int taken = std::min(int(sel.channels.size()), kDropLimit);
-    if (!ctx_.runner.run(QStringLiteral("Drop channels on a favourite list"), [&](Document& doc) {
+    if (!ctx_.runner.run(ctx_.text("stepDropOnFavourite"), [&](Document& doc) {
             return dropOnFavourite(doc, sel, target, at, copy);
         }))
         return;
@@ -400,8 +410,8 @@ void FavouritePage::btnApplyAllClick() {
 void FavouritePage::btnApplyOnlyClick() {
     const int n = pressedList();
     if (n == 0) {
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
-                              QStringLiteral("No favorite list selected..."));
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"),
+                              ctx_.text("msgNoFavouriteList"));
         return;
     }
     applySorting(n);
@@ -423,7 +433,7 @@ void FavouritePage::headerClicked(int n, int section) {
                                                                : Qt::AscendingOrder;
         last = section;
         const bool descending = order == Qt::DescendingOrder;
-        ctx_.runner.run(QStringLiteral("Sort a favourite list"), [&](Document& doc) {
+        ctx_.runner.run(ctx_.text("stepSortFavourite"), [&](Document& doc) {
             return sortFavouriteView(doc, n, column, descending);
         });
         QHeaderView* h = view(n)->header();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editing/favourite_edits.h"
+#include "i18n/catalogue.h"
 
 #include <QObject>
 #include <QTreeView>
@@ -49,6 +50,10 @@ class FavouriteListView : public QTreeView {
     int n_;
     FavouriteViewModel* model_;
 };
+
+// The caption of favourite list n (1 to 10): its title, or "Favori #n" in the language in use
+// when it has none.
+QString favouriteListCaption(const Document& doc, int n, const i18n::Catalogue& texts);
 
 class FavouritePage : public QObject {
     Q_OBJECT

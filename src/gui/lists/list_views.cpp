@@ -1,5 +1,7 @@
 #include "lists/list_views.h"
 
+#include "base/cp1252.h"
+#include "document/fixups.h"
 #include "lists/channel_list_model.h"
 #include "lists/main_panel.h"
 #include "lists/multi_panel.h"
@@ -7,12 +9,11 @@
 #include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
-#include "widgets/radio_group.h"
+#include "shell/text_bindings.h"
 #include "widgets/spare_width_column.h"
-#include "base/cp1252.h"
-#include "document/fixups.h"
 #include "views/multi_choice.h"
 #include "views/transponder_picker.h"
+#include "widgets/radio_group.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
@@ -37,6 +39,52 @@ namespace {
 
 QString utf8(const std::string& s) { return QString::fromStdString(s); }
 
+// The titles of the groups that the list names by itself (the others name data: satellites,
+// providers, transponders ...), in the language in use.
+void translateGroupTitles(MainList& list, DisplayMode mode, const i18n::Catalogue& c) {
+    auto text = [&c](const char* label) { return c.text(QString::fromLatin1(label)); };
+    static const QRegularExpression favourite(QStringLiteral("^Fav (\\d+):  \\[(.*)\\]$"));
+    for (Group& g : list.groups) {
+        const QString title = QString::fromStdString(g.title);
+        QString shown;
+        switch (mode) {
+        case DisplayMode::Global:
+            if (title == QLatin1String("Global list - All satellites")) shown = text("grpGlobal");
+            break;
+        case DisplayMode::ByFreeToAir:
+            if (title == QLatin1String("Free To Air (TV)"))
+                shown = text("grpFtaTv");
+            else if (title == QLatin1String("Free To Air (Radio)"))
+                shown = text("grpFtaRadio");
+            else if (title == QLatin1String("Free To Air (TV+Radio)"))
+                shown = text("grpFtaBoth");
+            break;
+        case DisplayMode::ByLocked:
+            if (title == QLatin1String("Locked Channels")) shown = text("grpLocked");
+            break;
+        case DisplayMode::ByLetter:
+            if (title.startsWith(QLatin1String("Letter ")))
+                shown = text("grpLetter").arg(title.mid(7));
+            break;
+        case DisplayMode::QuickSearch:
+            if (title.startsWith(QLatin1String("Search: ")))
+                shown = text("grpSearch").arg(title.mid(8));
+            break;
+        case DisplayMode::ByFavourites:
+            if (const QRegularExpressionMatch m = favourite.match(title); m.hasMatch())
+                shown = text("grpFavList").arg(m.captured(1), m.captured(2));
+            break;
+        case DisplayMode::MultiChoice:
+            if (title.endsWith(QLatin1String(" - unused -")))
+                shown = text("grpUnused").arg(title.chopped(11));
+            break;
+        default:
+            break;
+        }
+        if (!shown.isNull()) g.title = shown.toStdString();
+    }
+}
+
 // Column widths of the channel list, in pixels at the default font.
 const int kColumnWidths[ChannelListModel::kColumns] = {
     40, 44, 26, 22, 200, 130, 180, 52, 50, 50, 50, 70, 120, 30, 30, 44};
@@ -45,7 +93,7 @@ const int kColumnWidths[ChannelListModel::kColumns] = {
 QListWidget* pickerList(const QString& name, QWidget* parent) {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
-    list->setToolTip(QStringLiteral("Right mouse click for Menu"));
+    list->setToolTip(builtInCatalogue().hint(name));
     list->setUniformItemSizes(true);
     list->setAlternatingRowColors(true);
     return list;
@@ -65,6 +113,15 @@ ListViews::ListViews(const FeatureContext& ctx, MainPanel* panel)
     buildSatellitePage();
     buildCentre();
     connectMenus();
+    // The pickers, and the list's own group titles, follow the language in use.
+    bindTexts(
+        this,
+        [this](const i18n::Catalogue& c) {
+            showPickerTexts(c);
+            if (doc_.loaded() && !multiRequested_)
+                UpdateMainList(modeNumber(doc_.view.displayMode));
+        },
+        ctx_.catalogue);
     multi_ = new MultiPanel(ctx_.window);
     connect(multi_, &MultiPanel::okClicked, this, &ListViews::BtnOkMultiClick);
     connect(multi_, &MultiPanel::cancelClicked, this, &ListViews::BtnCancelMultiClick);
@@ -100,8 +157,7 @@ void ListViews::buildSatellitePage() {
 
     cbSort_ = new QComboBox(page);
     cbSort_->setObjectName(QStringLiteral("cbSort"));
-    cbSort_->addItems({QStringLiteral("Sort by default"), QStringLiteral("Sort by A...Z"),
-                       QStringLiteral("Sort by Position")});
+    bindItems(cbSort_, itemLabels(cbSort_->objectName(), 3), ctx_.catalogue);
     layout->addWidget(cbSort_);
 
     satHeader_ = new QLabel(page);
@@ -119,7 +175,7 @@ void ListViews::buildSatellitePage() {
     tpPanel_->setObjectName(QStringLiteral("panTpList"));
     auto* tpLayout = new QVBoxLayout(tpPanel_);
     tpLayout->setContentsMargins(0, 4, 0, 0);
-    tpHeader_ = new QLabel(QStringLiteral("Transponder list"), tpPanel_);
+    tpHeader_ = new QLabel(tpPanel_);
     tpHeader_->setObjectName(QStringLiteral("lbTpHeader"));
     tpLayout->addWidget(tpHeader_);
     cbtp_ = pickerList(QStringLiteral("cbtp_"), tpPanel_);
@@ -149,7 +205,7 @@ void ListViews::buildCentre() {
     barLayout->setContentsMargins(2, 0, 2, 0);
     BtnColl_ = new QToolButton(bar);
     BtnColl_->setObjectName(QStringLiteral("BtnColl"));
-    BtnColl_->setToolTip(QStringLiteral("Collapse or Expand all items"));
+    BtnColl_->setToolTip(ctx_.catalogue.hint(BtnColl_->objectName()));
     BtnColl_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     setCollapseCaption(false);
     barLayout->addWidget(BtnColl_);
@@ -163,11 +219,8 @@ void ListViews::buildCentre() {
     equick_->setClearButtonEnabled(true);
     equick_->setMinimumWidth(220);
     searchLayout->addWidget(equick_);
-    rgSearch_ = new RadioGroup(QStringLiteral("rgSearch"), QString(),
-                               {QStringLiteral("Include Whole words"),
-                                QStringLiteral("Include Related words"),
-                                QStringLiteral("Exclude words")},
-                               searchBar_);
+    rgSearch_ = new RadioGroup(QStringLiteral("rgSearch"), QString(), {}, searchBar_);
+    bindItems(rgSearch_, itemLabels(rgSearch_->objectName(), 3), ctx_.catalogue);
     if (auto* box = qobject_cast<QBoxLayout*>(rgSearch_->layout())) {
         box->setDirection(QBoxLayout::LeftToRight);
         box->setContentsMargins(4, 0, 4, 0);
@@ -317,14 +370,16 @@ void ListViews::UpdateMainList(int mode) {
     }
     // The favourites list reads the lists: the views are written back first.
     if (*known == DisplayMode::ByFavourites)
-        ctx_.runner.fixUp(QStringLiteral("Write back favourites"), writeBackFavourites);
-    showList(buildMainList(doc_.db(), doc_.view, *known, doc_.multiChoice));
+        ctx_.runner.fixUp(ctx_.text("fixFavourites"), writeBackFavourites);
+    MainList list = buildMainList(doc_.db(), doc_.view, *known, doc_.multiChoice);
+    translateGroupTitles(list, *known, ctx_.catalogue);
+    showList(std::move(list));
 }
 
 void ListViews::showList(MainList list) {
     // The names the list shows for unnamed channels are stored as part of the current state.
     if (!list.renames.empty())
-        ctx_.runner.fixUp(QStringLiteral("Name unnamed channels"),
+        ctx_.runner.fixUp(ctx_.text("fixNames"),
                           [&](Document& d) { applyChannelRenames(d, list.renames); });
     tpPanel_->setVisible(list.transponderPickerVisible);
     cbtp_hidden_->setEnabled(list.transponderPickerVisible);
@@ -363,7 +418,8 @@ void ListViews::Fillcbsat() {
         cbsat_hidden_->addItem(utf8(e.caption), e.value);
         cbsat3120_->addItem(utf8(e.caption), e.value);
     }
-    satHeader_->setText(utf8(picker.header));
+    satCount_ = int(picker.entries.size()) - 1;
+    showPickerTexts(ctx_.catalogue);
     doc_.view.satChoice = picker.choice;
     selectSatelliteEntry(picker.choice);
     fitSatelliteList();
@@ -379,6 +435,20 @@ void ListViews::fitSatelliteList() {
                         cbsat_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                         2 * cbsat_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
     panel_->widenSidePagesFor(cbsat_, widest + padding);
+}
+
+void ListViews::showPickerTexts(const i18n::Catalogue& c) {
+    satHeader_->setText(satCount_ < 0 ? QString()
+                                      : c.text(QStringLiteral("satCount")).arg(satCount_));
+    tpHeader_->setText(tpCount_ < 0 ? c.text(QStringLiteral("tpList"))
+                                    : c.text(QStringLiteral("tpCount")).arg(tpCount_));
+    // The satellite list's entry of all satellites; the transponder list's one entry when all
+    // satellites are chosen.
+    for (int i = 0; i < cbsat_->count(); ++i)
+        if (cbsat_->item(i)->data(Qt::UserRole).toInt() == 0)
+            cbsat_->item(i)->setText(c.text(QStringLiteral("allSatellites")));
+    if (tpAll_ && cbtp_->count() == 1)
+        cbtp_->item(0)->setText(c.text(QStringLiteral("allTransponders")));
 }
 
 void ListViews::refillSatellites() {
@@ -414,7 +484,9 @@ void ListViews::cbsatChange(int choice) {
         for (const auto& row : picker.dropDown)
             cbtp_hidden_->addItem(utf8(row[0] + "  " + row[1] + "  " + row[2] + "  " + row[3]));
         cbtp_hidden_->setToolTip(utf8(picker.dropDownHeader));
-        tpHeader_->setText(utf8(picker.header));
+        tpCount_ = int(picker.entries.size());
+        tpAll_ = choice <= 0;
+        showPickerTexts(ctx_.catalogue);
         for (int i = 0; i < cbtp_->count(); ++i)
             if (cbtp_->item(i)->data(Qt::UserRole).toInt() == picker.tpChoice) cbtp_->setCurrentRow(i);
         cbtp_hidden_->setCurrentIndex(0);
@@ -464,13 +536,14 @@ void ListViews::BtnOkMultiClick() {
     const MultiChoice choice = multi_->choice();
     switch (checkMultiChoice(choice)) {
     case MultiChoiceProblem::NoSatellite:
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
-                              QStringLiteral("WARNING ! \n") + ctx_.text("lbimp1"));
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"),
+                              ctx_.text("opd1_10") + QStringLiteral(" \n") + ctx_.text("lbimp1"));
         multi_->focusSatellites();
         return;
     case MultiChoiceProblem::NoLanguage:
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
-                              QStringLiteral("WARNING ! \n Select language please... "));
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"),
+                              ctx_.text("opd1_10") + QStringLiteral(" \n ") +
+                                  ctx_.text("msgSelectLanguage"));
         multi_->focusLanguages();
         return;
     case MultiChoiceProblem::None:
@@ -479,7 +552,9 @@ void ListViews::BtnOkMultiClick() {
     multiRequested_ = false;
     ctx_.host.closeInCommon(multi_);
     doc_.multiChoice = choice;
-    showList(buildMultiChoiceList(doc_.db(), doc_.view, choice));
+    MainList list = buildMultiChoiceList(doc_.db(), doc_.view, choice);
+    translateGroupTitles(list, DisplayMode::MultiChoice, ctx_.catalogue);
+    showList(std::move(list));
 }
 
 void ListViews::BtnCancelMultiClick() {

@@ -2,6 +2,8 @@
 // pages, quick search, the grouped channel list and the multi-choice panel.
 #pragma once
 
+#include "i18n/catalogue.h"
+
 #include "document/document.h"
 #include "document/outcome.h"
 #include "views/main_list.h"
@@ -89,6 +91,8 @@ class ListViews : public QObject {
     void selectSatelliteEntry(int value);
     void UpdateMultiList();
     void multiHostClosed();
+    // The pickers' headers and their "all" entries in the language in use.
+    void showPickerTexts(const i18n::Catalogue& c);
 
     const FeatureContext& ctx_;
     Document& doc_;
@@ -97,6 +101,9 @@ class ListViews : public QObject {
     bool multiRequested_ = false;
     SatelliteOrder order_ = SatelliteOrder::Default;
 
+    int satCount_ = -1;  // the satellite picker's satellites; -1 before a fill
+    int tpCount_ = -1;   // the transponder picker's entries; -1 before a fill
+    bool tpAll_ = false; // the transponder picker shows the one entry of all satellites
     QComboBox* cbSort_ = nullptr;
     QLabel* satHeader_ = nullptr;
     QListWidget* cbsat_ = nullptr;

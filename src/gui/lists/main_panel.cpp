@@ -1,5 +1,7 @@
 #include "lists/main_panel.h"
 
+#include "shell/text_bindings.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,40 +16,9 @@ namespace teshhd::gui {
 
 namespace {
 
-struct ModeButton {
-    int mode;
-    const char* caption;
-    const char* hint;
-};
-
-const char* const kHintGlobal =
-    "Displays the global list of channels, depending on the filters selected above.";
-const char* const kHintQuick =
-    "Displays the channel list, by quick search, according to the selected filters above.";
-
-// The display modes' buttons, in the order of the bar.
-const ModeButton kModeButtons[] = {
-    {100, "Global list", kHintGlobal},
-    {0, "by Satellite", kHintGlobal},
-    {3, "by Transponder",
-     "Displays the list of transponders, depending on the filters selected above."},
-    {4, "by Service Type", "Lists the types of channels, depending on the filters selected above."},
-    {5, "by Provider", "Displays a list of providers, depending on the filters selected above."},
-    {6, "by C.A.S",
-     "Displays the list of Conditional Access Systems, based on filters selected above."},
-    {7, "by FTA", "Displays a list of FTA channels, depending on the filters selected above."},
-    {8, "by Locked",
-     "Displays a list of locked channels, depending on the filters selected above."},
-    {9, "by Lang",
-     "Displays the channel list, by language, according to the selected filters above."},
-    {10, "by A..Z",
-     "Displays the channel list, by alphabetical order, according to the selected filters above."},
-    {11, "by Pol.",
-     "Displays the channel list, by polarization, according to the selected filters above."},
-    {12, "Quick", kHintQuick},
-    {14, "by Favoris", nullptr},
-    {15, "by Multi Choice", kHintQuick},
-};
+// The display modes' buttons, in the order of the bar; each is named "spd" + its mode, and its
+// caption and hint are the catalogue's texts of that name.
+const int kModeButtons[] = {100, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15};
 
 // The widest the side pages grow by themselves to fit the satellite names.
 constexpr int kMaxSideWidth = 420;
@@ -88,10 +59,9 @@ MainPanel::MainPanel(QWidget* parent) : QWidget(parent) {
 
     pgChan_ = new QTabWidget(centre);
     pgChan_->setObjectName(QStringLiteral("pgChan"));
-    pgChan_->addTab(page(QStringLiteral("tbc1"), pgChan_),
-                    QStringLiteral(" TV Channels + Radio Channels "));
-    pgChan_->addTab(page(QStringLiteral("tbc2"), pgChan_), QStringLiteral(" TV Channels "));
-    pgChan_->addTab(page(QStringLiteral("tbc3"), pgChan_), QStringLiteral(" Radio Channels "));
+    for (const char* name : {"tbc1", "tbc2", "tbc3"})
+        pgChan_->addTab(page(QString::fromLatin1(name), pgChan_),
+                        builtInCatalogue().text(QString::fromLatin1(name)));
     centreLayout->addWidget(pgChan_, 1);
 
     listArea_ = new QFrame(pgChan_->widget(0));
@@ -112,8 +82,8 @@ void MainPanel::buildLeft(QWidget* host, QVBoxLayout* layout) {
     pgSatFav_->setObjectName(QStringLiteral("pgSatFav"));
     pageSat_ = page(QStringLiteral("pageSat"), pgSatFav_);
     pageFav_ = page(QStringLiteral("pageFav"), pgSatFav_);
-    pgSatFav_->addTab(pageSat_, QStringLiteral("Satellites"));
-    pgSatFav_->addTab(pageFav_, QStringLiteral("Favourites"));
+    pgSatFav_->addTab(pageSat_, builtInCatalogue().text(pageSat_->objectName()));
+    pgSatFav_->addTab(pageFav_, builtInCatalogue().text(pageFav_->objectName()));
     pgSatFav_->setMinimumWidth(240);
     layout->addWidget(pgSatFav_);
 }
@@ -128,16 +98,17 @@ QWidget* MainPanel::buildModeBar() {
     const int perRow = (int(std::size(kModeButtons)) + 1) / 2;
     int index = 0;
     modes_.setExclusive(true);
-    for (const ModeButton& m : kModeButtons) {
+    for (const int mode : kModeButtons) {
         auto* b = new QToolButton(bar);
-        b->setObjectName(QStringLiteral("spd%1").arg(m.mode));
-        b->setText(QString::fromLatin1(m.caption));
-        if (m.hint) b->setToolTip(QString::fromLatin1(m.hint));
+        const QString name = QStringLiteral("spd%1").arg(mode);
+        b->setObjectName(name);
+        b->setText(builtInCatalogue().text(name));
+        b->setToolTip(builtInCatalogue().hint(name));
         b->setCheckable(true);
         b->setAutoRaise(true);
-        b->setProperty("tag", m.mode);
+        b->setProperty("tag", mode);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        modes_.addButton(b, m.mode);
+        modes_.addButton(b, mode);
         layout->addWidget(b, index / perRow, index % perRow);
         ++index;
     }

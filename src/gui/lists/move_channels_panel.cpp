@@ -1,5 +1,7 @@
 #include "lists/move_channels_panel.h"
 
+#include "shell/text_bindings.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -10,23 +12,30 @@ namespace teshhd::gui {
 
 MoveChannelsPanel::MoveChannelsPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("panMove2"));
-    auto* hint = new QLabel(QStringLiteral("Select the transponder to move the channels(s)"), this);
+    const i18n::Catalogue& texts = builtInCatalogue();
+    auto* hint = new QLabel(texts.text(QStringLiteral("lbMove2")), this);
     hint->setObjectName(QStringLiteral("lbMove2"));
     header_ = new QLabel(this);
     header_->setObjectName(QStringLiteral("lbtp2"));
     QFont bold = header_->font();
     bold.setBold(true);
     header_->setFont(bold);
+    // "<n> TP(s) - Sat: <name>" once filled.
+    bindTexts(header_, [this](const i18n::Catalogue& c) {
+        header_->setText(tpCount_ < 0
+                             ? QString()
+                             : c.text(QStringLiteral("tpMoveCount")).arg(tpCount_).arg(satName_));
+    });
     cbtp2_ = new QListWidget(this);
     cbtp2_->setObjectName(QStringLiteral("cbtp2"));
     QFont mono = cbtp2_->font();
     mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
     cbtp2_->setFont(mono);
     cbtp2_->setMinimumSize(360, 300);
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_ = new QPushButton(texts.text(QStringLiteral("BtnValidProv")), this);
     ok_->setObjectName(QStringLiteral("btnValidMove2"));
     ok_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(texts.text(QStringLiteral("opd2_1")), this);
     cancel_->setObjectName(QStringLiteral("btnCancelMove2"));
 
     auto* buttons = new QHBoxLayout;
@@ -47,7 +56,7 @@ MoveChannelsPanel::MoveChannelsPanel(QWidget* parent) : QFrame(parent) {
     hide();
 }
 
-void MoveChannelsPanel::fill(const TransponderPicker& picker) {
+void MoveChannelsPanel::fill(const TransponderPicker& picker, const i18n::Catalogue& texts) {
     cbtp2_->clear();
     if (picker.enabled) {
         for (const TransponderEntry& e : picker.entries) {
@@ -55,7 +64,9 @@ void MoveChannelsPanel::fill(const TransponderPicker& picker) {
             item->setData(Qt::UserRole, e.value);
         }
     }
-    header_->setText(QString::fromStdString(picker.moveHeader));
+    tpCount_ = int(picker.entries.size());
+    satName_ = QString::fromStdString(picker.satName);
+    applyBoundTexts(header_, texts);
     if (cbtp2_->count() > 0) cbtp2_->setCurrentRow(0);
 }
 

@@ -1,6 +1,8 @@
 // The panel panMove2: the transponders of the chosen satellite, to move channels to one.
 #pragma once
 
+#include "i18n/catalogue.h"
+
 #include "views/transponder_picker.h"
 
 #include <QFrame>
@@ -17,7 +19,7 @@ class MoveChannelsPanel : public QFrame {
     explicit MoveChannelsPanel(QWidget* parent = nullptr);
 
     // Fills cbtp2 with the picker's entries (sorted by their text) and selects the first.
-    void fill(const TransponderPicker& picker);
+    void fill(const TransponderPicker& picker, const i18n::Catalogue& texts);
     // The transponder slot of the selected entry; -1 when there is none.
     int target() const;
     QListWidget* list() const { return cbtp2_; }
@@ -30,6 +32,8 @@ class MoveChannelsPanel : public QFrame {
 
   private:
     QLabel* header_;
+    int tpCount_ = -1; // the transponders listed; -1 before a fill
+    QString satName_;
     QListWidget* cbtp2_;
     QPushButton* ok_;
     QPushButton* cancel_;

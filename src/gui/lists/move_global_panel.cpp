@@ -1,5 +1,6 @@
 #include "lists/move_global_panel.h"
 
+#include "shell/text_bindings.h"
 #include "widgets/panel_button.h"
 
 #include <QBoxLayout>
@@ -23,19 +24,20 @@ MoveGlobalPanel::MoveGlobalPanel(QWidget* parent) : QFrame(parent) {
     auto* listLayout = new QVBoxLayout(listArea_);
     listLayout->setContentsMargins(0, 0, 0, 0);
 
-    up_ = panelButton(QStringLiteral("btnMoveUp"), QStringLiteral("Move Up <Ctrl+Up>"), this);
-    down_ =
-        panelButton(QStringLiteral("btnMoveDown"), QStringLiteral("Move Down  <Ctrl+Down>"), this);
-    auto* position = new QLabel(QStringLiteral("Position"), this);
+    const i18n::Catalogue& texts = builtInCatalogue();
+    auto text = [&texts](const char* label) { return texts.text(QString::fromLatin1(label)); };
+    up_ = panelButton(QStringLiteral("btnMoveUp"), text("btnMoveUp"), this);
+    down_ = panelButton(QStringLiteral("btnMoveDown"), text("btnMoveDown"), this);
+    auto* position = new QLabel(text("lbmovePos"), this);
     position->setObjectName(QStringLiteral("lbmovePos"));
     emove_ = new QLineEdit(this);
     emove_->setObjectName(QStringLiteral("emove"));
     emove_->setMaxLength(4);
     emove_->setFixedWidth(70);
-    emove_->setToolTip(QStringLiteral("< Press Enter to validate changes>"));
+    emove_->setToolTip(texts.hint(emove_->objectName()));
     emove_->setPlaceholderText(QStringLiteral("1"));
-    ok_ = panelButton(QStringLiteral("BtnValidMove"), QStringLiteral("OK"), this);
-    cancel_ = panelButton(QStringLiteral("BtnCancelMove"), QStringLiteral("Abandon"), this);
+    ok_ = panelButton(QStringLiteral("BtnValidMove"), text("BtnCancelImport"), this);
+    cancel_ = panelButton(QStringLiteral("BtnCancelMove"), text("opd2_1"), this);
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(up_);

@@ -1,9 +1,10 @@
 #include "lists/multi_panel.h"
 
-#include "widgets/radio_group.h"
 #include "base/cp1252.h"
+#include "shell/text_bindings.h"
 #include "views/satellite_picker.h"
 #include "views/working_lists.h"
+#include "widgets/radio_group.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -47,14 +48,13 @@ MultiPanel::MultiPanel(QWidget* parent) : QWidget(parent) {
     multilang_->setMinimumSize(110, 320);
     multicas_->setMinimumSize(170, 200);
 
-    rgmultiTri_ = new RadioGroup(QStringLiteral("rgmultiTri"), QStringLiteral(" Display type "),
-                                 {QStringLiteral("TV"), QStringLiteral(" Radio"),
-                                  QStringLiteral("TV + Radios")},
-                                 this);
-    rgmultiCAS_ = new RadioGroup(QStringLiteral("rgmultiCAS"), QStringLiteral(" CAS type "),
-                                 {QStringLiteral("Crypted"), QStringLiteral("Free"),
-                                  QStringLiteral("Crypted + Free")},
-                                 this);
+    const i18n::Catalogue& texts = builtInCatalogue();
+    rgmultiTri_ = new RadioGroup(QStringLiteral("rgmultiTri"),
+                                 texts.text(QStringLiteral("rgmultiTri")), {}, this);
+    bindItems(rgmultiTri_, {"typeTv", "typeRadio", "typeTvRadio"});
+    rgmultiCAS_ = new RadioGroup(QStringLiteral("rgmultiCAS"),
+                                 texts.text(QStringLiteral("rgmultiCAS")), {}, this);
+    bindItems(rgmultiCAS_, itemLabels(rgmultiCAS_->objectName(), 3));
 
     auto* right = new QVBoxLayout;
     right->addWidget(rgmultiTri_);
@@ -67,10 +67,10 @@ MultiPanel::MultiPanel(QWidget* parent) : QWidget(parent) {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(texts.text(QStringLiteral("BtnValidProv")), this);
     ok->setObjectName(QStringLiteral("BtnOkMulti"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(texts.text(QStringLiteral("opd2_1")), this);
     cancel->setObjectName(QStringLiteral("BtnCancelMulti"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

@@ -1,5 +1,7 @@
 #include "lists/provider_panel.h"
 
+#include "shell/text_bindings.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,13 +18,14 @@ ProviderPanel::ProviderPanel(QWidget* parent) : QFrame(parent) {
     eNewName_ = new QLineEdit(this);
     eNewName_->setObjectName(QStringLiteral("eNewName"));
     eNewName_->setMaxLength(32);
-    auto* oldLabel = new QLabel(QStringLiteral("Old Name of Provider"), this);
+    const i18n::Catalogue& texts = builtInCatalogue();
+    auto* oldLabel = new QLabel(texts.text(QStringLiteral("lbOldName")), this);
     oldLabel->setObjectName(QStringLiteral("lbOldName"));
-    auto* newLabel = new QLabel(QStringLiteral("New Name of provider"), this);
+    auto* newLabel = new QLabel(texts.text(QStringLiteral("lbNewName")), this);
     newLabel->setObjectName(QStringLiteral("lbNewName"));
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_ = new QPushButton(texts.text(QStringLiteral("BtnValidProv")), this);
     ok_->setObjectName(QStringLiteral("BtnValidProv"));
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(texts.text(QStringLiteral("opd2_1")), this);
     cancel_->setObjectName(QStringLiteral("BtnCancelProv"));
     for (QPushButton* b : {ok_, cancel_})
         b->setAutoDefault(false);

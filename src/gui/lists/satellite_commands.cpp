@@ -16,15 +16,13 @@ namespace teshhd::gui {
 SatelliteCommands::SatelliteCommands(const FeatureContext& ctx, ListViews& views, QObject* parent)
     : QObject(parent), ctx_(ctx), views_(views) {
     ContextMenus& menus = ctx_.menus;
-    menus.add(Popup::Satellite, 120, QStringLiteral("mnuDelSat"), QStringLiteral("Delete Satellite"),
+    menus.add(Popup::Satellite, 120, QStringLiteral("mnuDelSat"), ctx_.text("mnuDelSat"),
               [this] { mnuDelSatClick(); });
     menus.addSeparator(Popup::Satellite, 130);
     QAction* up = menus.add(Popup::Satellite, 140, QStringLiteral("mnuupsat"),
-                            QStringLiteral("Move Up selected satellite  (Ctrl+Up)"),
-                            [this] { mnuupsatClick(); });
+                            ctx_.text("mnuupsat"), [this] { mnuupsatClick(); });
     QAction* down = menus.add(Popup::Satellite, 150, QStringLiteral("mnudownsat"),
-                              QStringLiteral("Move Down selected satellite (Ctrl+Down)"),
-                              [this] { mnudownsatClick(); });
+                              ctx_.text("mnudownsat"), [this] { mnudownsatClick(); });
     menus.addSeparator(Popup::Satellite, 199);
     menus.onPrepare(Popup::Satellite, [this, up, down] {
         up->setEnabled(views_.defaultOrder());
@@ -63,7 +61,7 @@ void SatelliteCommands::mnuDelSatClick() {
     if (!doc.loaded()) return;
     const int d = doc.view.satChoice - 1;
     if (d < 0 || !doc.db().isSatUsed(d)) {
-        ctx_.prompter.information(ctx_.window, QStringLiteral("Information"), ctx_.text("opd1_9"));
+        ctx_.prompter.information(ctx_.window, ctx_.text("boxInformation"), ctx_.text("opd1_9"));
         QListWidget* list = views_.satelliteList();
         if (list->isEnabled() && list->isVisible()) list->setFocus();
         return;
@@ -71,7 +69,7 @@ void SatelliteCommands::mnuDelSatClick() {
     const QString rest = ctx_.text("opd1_12") + QLatin1Char('\n') + ctx_.text("opd1_13") +
                          QLatin1Char('\n') + ctx_.text("opd0_5") + QLatin1Char('\n');
     for (const char* first : {"opd1_10", "opd1_11"})
-        if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, QStringLiteral("Warning"),
+        if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, ctx_.text("boxWarning"),
                                    ctx_.text(first) + QLatin1Char('\n') + rest) != Answer::Yes)
             return;
     ctx_.runner.run(ctx_.caption("mnuDelSat"), [&](Document& doc) {

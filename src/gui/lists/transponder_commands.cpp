@@ -17,17 +17,18 @@ TransponderCommands::TransponderCommands(const FeatureContext& ctx, ListViews& v
                                          QObject* parent)
     : QObject(parent), ctx_(ctx), views_(views) {
     ContextMenus& menus = ctx_.menus;
-    menus.add(Popup::Transponder, 120, QStringLiteral("mnuDelTp"),
-              QStringLiteral("Delete selected transponder"), [this] { mnuDelTpClick(); });
+    menus.add(Popup::Transponder, 120, QStringLiteral("mnuDelTp"), ctx_.text("mnuDelTp"),
+              [this] { mnuDelTpClick(); });
     menus.addSeparator(Popup::Transponder, 130);
-    menus.add(Popup::Transponder, 140, QStringLiteral("mnuDelAllTp2"),
-              QStringLiteral("Delete all transponders"), [this] { mnuDelAllTpClick(); });
-    menus.add(Popup::Transponder, 150, QStringLiteral("mnuDelEmptyTp"),
-              QStringLiteral("Delete empty transponders"), [this] { mnuDelEmptyTpClick(); });
-    menus.add(Popup::Satellite, 210, QStringLiteral("mnuDelAllTp"),
-              QStringLiteral("Delete all Transponders"), [this] { mnuDelAllTpClick(); });
-    menus.add(Popup::Satellite, 220, QStringLiteral("mnuDelEmptyTp2"),
-              QStringLiteral("Delete empty transponders"), [this] { mnuDelEmptyTpClick(); });
+    // The "2" entries repeat the captions of the entries without it (derived captions).
+    menus.add(Popup::Transponder, 140, QStringLiteral("mnuDelAllTp2"), ctx_.text("mnuDelAllTp"),
+              [this] { mnuDelAllTpClick(); });
+    menus.add(Popup::Transponder, 150, QStringLiteral("mnuDelEmptyTp"), ctx_.text("mnuDelEmptyTp"),
+              [this] { mnuDelEmptyTpClick(); });
+    menus.add(Popup::Satellite, 210, QStringLiteral("mnuDelAllTp"), ctx_.text("mnuDelAllTp"),
+              [this] { mnuDelAllTpClick(); });
+    menus.add(Popup::Satellite, 220, QStringLiteral("mnuDelEmptyTp2"), ctx_.text("mnuDelEmptyTp"),
+              [this] { mnuDelEmptyTpClick(); });
     views_.transponderList()->installEventFilter(this);
 }
 
@@ -52,7 +53,7 @@ void TransponderCommands::mnuDelTpClick() {
     Document& doc = ctx_.doc;
     if (!doc.loaded()) return;
     if (doc.view.satChoice <= 0) {
-        ctx_.prompter.information(ctx_.window, QStringLiteral("Information"),
+        ctx_.prompter.information(ctx_.window, ctx_.text("boxInformation"),
                                   ctx_.text("opd1_21") + QLatin1Char('\n') + ctx_.text("opd1_22") +
                                       QLatin1Char('\n'));
         return;
@@ -62,12 +63,11 @@ void TransponderCommands::mnuDelTpClick() {
     const int t = item ? item->data(Qt::UserRole).toInt() : -1;
     if (t < 0 || t >= doc.db().tpLimit(s)) return;
     doc.view.tpChoice = t;
-    const QString question = QStringLiteral("Warning ! The transponder ") + item->text() +
-                             QStringLiteral(" is ready to be deleted\r\n"
-                                            "All channels associated with this transponder will "
-                                            "also be deleted.\r\n Do you wish to continue?\r\n");
-    if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, QStringLiteral("Warning"),
-                               question) != Answer::Yes)
+    const QString question = ctx_.text("msgTpReady").arg(item->text()) + QStringLiteral("\r\n") +
+                             ctx_.text("msgTpChannels") + QStringLiteral("\r\n ") +
+                             ctx_.text("opd0_5") + QStringLiteral("\r\n");
+    if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, ctx_.text("boxWarning"), question) !=
+        Answer::Yes)
         return;
     ctx_.runner.run(ctx_.caption("mnuDelTp"),
                     [&](Document& d) { return deleteTransponder(d, s, t); });
@@ -82,7 +82,7 @@ void TransponderCommands::mnuDelAllTpClick() {
                          QLatin1Char('\n') + ctx_.text("opd1_14") + QLatin1Char('\n') +
                          ctx_.text("opd0_5") + QLatin1Char('\n');
     for (const char* first : {"opd1_10", "opd1_11"})
-        if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, QStringLiteral("Warning"),
+        if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, ctx_.text("boxWarning"),
                                    ctx_.text(first) + rest) != Answer::Yes)
             return;
     if (ctx_.runner.run(ctx_.caption("mnuDelAllTp"),
@@ -94,7 +94,7 @@ void TransponderCommands::mnuDelEmptyTpClick() {
     const Document& doc = ctx_.doc;
     if (!doc.loaded()) return;
     if (doc.view.satChoice <= 0) {
-        ctx_.prompter.information(ctx_.window, QStringLiteral("Information"),
+        ctx_.prompter.information(ctx_.window, ctx_.text("boxInformation"),
                                   ctx_.text("opd1_21") + QLatin1Char('\n'));
         return;
     }
@@ -103,8 +103,8 @@ void TransponderCommands::mnuDelEmptyTpClick() {
                              QStringLiteral("[%1]").arg(satelliteName(s)) + QLatin1Char('\n') +
                              ctx_.text("opd1_23") + QLatin1Char('\n') + ctx_.text("opd0_5") +
                              QLatin1Char('\n');
-    if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, QStringLiteral("Warning"),
-                               question) != Answer::Yes)
+    if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, ctx_.text("boxWarning"), question) !=
+        Answer::Yes)
         return;
     ctx_.runner.run(ctx_.caption("mnuDelEmptyTp"),
                     [&](Document& d) { return deleteEmptyTransponders(d, s); });

@@ -24,12 +24,16 @@ namespace teshhd::gui {
 
 namespace {
 
-const char* const kTitleFile = "Compare with file";
-const char* const kTitleOpened = "Changes since opening";
+// A command's caption as a title: without the dots that say a dialog follows.
+QString titleOf(QString caption) {
+    while (caption.endsWith(QLatin1Char('.')))
+        caption.chop(1);
+    return caption.trimmed();
+}
 
-QString fileName(const Document& doc) {
-    if (doc.isNew()) return QStringLiteral("New empty file");
-    return QDir::toNativeSeparators(doc.filePath());
+QString fileName(const FeatureContext& ctx) {
+    if (ctx.doc.isNew()) return ctx.caption("menu1_0");
+    return QDir::toNativeSeparators(ctx.doc.filePath());
 }
 
 // The row of channel slot `c` in the list the model shows; invalid when none.
@@ -73,23 +77,22 @@ CompareCommands::CompareCommands(const FeatureContext& ctx, ListViews& views, Ma
 void CompareCommands::rememberOpened() {
     const Document& doc = ctx_.doc;
     opened_ = doc.db();
-    openedName_ = fileName(doc);
+    openedName_ = fileName(ctx_);
     // A comparison on screen now speaks of another database: compare again.
     if (panel_->isVisible()) show(shown_);
 }
 
 bool CompareCommands::loadedOrWarn() {
     if (ctx_.doc.loaded()) return true;
-    ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
-                          QStringLiteral("No file or data loaded ! Could not compare..."));
+    ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"), ctx_.text("msgNoCompare"));
     return false;
 }
 
 void CompareCommands::compareWithFile() {
     if (!loadedOrWarn()) return;
-    const QString path = ctx_.prompter.openFile(ctx_.window, QString::fromUtf8(kTitleFile),
-                                                dialogFolder(ctx_.doc, ctx_.folders),
-                                                QStringLiteral("ZCL file (*.zcl)"));
+    const QString path = ctx_.prompter.openFile(
+        ctx_.window, titleOf(ctx_.caption("menuCompareFile")), dialogFolder(ctx_.doc, ctx_.folders),
+        QStringLiteral("ZCL file (*.zcl)"));
     if (path.isEmpty()) return;
     // Opened as the editor opens a file, into a document of its own.
     Document other;
@@ -123,13 +126,13 @@ void CompareCommands::show(Source source) {
     shown->diff = compareDatabases(shown->oldDb, shown->newDb);
     shown->decimal = doc.view.decimal;
     if (source == Source::Opened) {
-        shown->title = QString::fromUtf8(kTitleOpened);
-        shown->oldLabel = QStringLiteral("as opened: ") + openedName_;
-        shown->newLabel = QStringLiteral("the open database now");
+        shown->title = titleOf(ctx_.caption("menuCompareOpened"));
+        shown->oldLabel = ctx_.text("cmpAsOpened").arg(openedName_);
+        shown->newLabel = ctx_.text("cmpOpenNow");
     } else {
-        shown->title = QString::fromUtf8(kTitleFile) + QStringLiteral(" - ") + filePath_;
-        shown->oldLabel = QStringLiteral("the file ") + filePath_;
-        shown->newLabel = QStringLiteral("the open database (") + fileName(doc) + QLatin1Char(')');
+        shown->title = titleOf(ctx_.caption("menuCompareFile")) + QStringLiteral(" - ") + filePath_;
+        shown->oldLabel = ctx_.text("cmpTheFile").arg(filePath_);
+        shown->newLabel = ctx_.text("cmpOpenDatabase").arg(fileName(ctx_));
     }
     shown->folder = dialogFolder(doc, ctx_.folders);
     panel_->setComparison(std::move(shown));
@@ -158,9 +161,7 @@ bool CompareCommands::selectInMainList(int c) {
     const ShownComparison* shown = panel_->comparison();
     const QString id = QStringLiteral("%1").arg(c, 4, 10, QLatin1Char('0'));
     if (!doc.loaded() || !shown || !sameChannel(doc.db(), shown->newDb, c)) {
-        panel_->setStatus(QStringLiteral("Channel %1 is no longer in the open database as it was "
-                                         "compared. Compare again.")
-                              .arg(id));
+        panel_->setStatus(ctx_.text("cmpGone").arg(id));
         return false;
     }
     main_.setModeButton(100);
@@ -172,7 +173,7 @@ bool CompareCommands::selectInMainList(int c) {
         row = rowOf(views_.model(), c);
     }
     if (!row.isValid()) {
-        panel_->setStatus(QStringLiteral("Channel %1 is not in the global list.").arg(id));
+        panel_->setStatus(ctx_.text("cmpNotGlobal").arg(id));
         return false;
     }
     QTreeView* list = views_.list();
@@ -182,7 +183,7 @@ bool CompareCommands::selectInMainList(int c) {
     ctx_.window->raise();
     ctx_.window->activateWindow();
     list->setFocus();
-    panel_->setStatus(QStringLiteral("Channel %1 selected in the main list.").arg(id));
+    panel_->setStatus(ctx_.text("cmpSelected").arg(id));
     return true;
 }
 

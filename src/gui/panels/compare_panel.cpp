@@ -5,7 +5,9 @@
 #include "base/cp1252.h"
 #include "compare/comparison_text.h"
 #include "compare/comparison_values.h"
+#include "lists/channel_list_model.h"
 #include "shell/prompter.h"
+#include "shell/text_bindings.h"
 #include "views/main_list.h"
 
 #include <QFileInfo>
@@ -71,19 +73,18 @@ void setChanges(QTreeWidgetItem* item, const std::vector<FieldValues>& fields) {
     }
 }
 
-QString tpSlotText(TpSlot s) {
-    return QStringLiteral("satellite slot %1, transponder slot %2").arg(s.sat).arg(s.tp);
-}
-
 QString channelSlotText(int c) {
     return QStringLiteral("%1").arg(c, 4, 10, QLatin1Char('0'));
 }
 
-// Builds the tree from one comparison.
+// Builds the tree from one comparison, in the language of `text`. The field names stay the
+// comparison's own.
 class TreeBuilder {
   public:
-    explicit TreeBuilder(const ShownComparison& s)
-        : s_(s), oldRows_(s.oldDb, s.decimal), newRows_(s.newDb, s.decimal) {}
+    using Text = std::function<QString(const char*)>;
+    TreeBuilder(const ShownComparison& s, Text text)
+        : s_(s), text_(std::move(text)), oldRows_(s.oldDb, s.decimal),
+          newRows_(s.newDb, s.decimal) {}
 
     QList<QTreeWidgetItem*> build() {
         return {satellites(), transponders(), channels(), favourites()};
@@ -104,9 +105,11 @@ class TreeBuilder {
             text += QStringLiteral("   \u00B7   ") + more.join(QStringLiteral("   \u00B7   "));
         auto* item = new QTreeWidgetItem(QStringList{text});
         QStringList tip;
+        // The columns as the main list names them.
         for (int col = 0; col < ColumnCount; ++col)
-            tip << QStringLiteral("%1: %2").arg(QString::fromUtf8(kColumnCaptions[size_t(col)]),
-                                                utf8(cols[size_t(col)]));
+            tip << QStringLiteral("%1: %2").arg(
+                text_(ChannelListModel::columnLabel(col).toLatin1().constData()),
+                utf8(cols[size_t(col)]));
         item->setToolTip(ComparePanel::ItemColumn, tip.join(QLatin1Char('\n')));
         return item;
     }
@@ -117,9 +120,9 @@ class TreeBuilder {
     }
     QTreeWidgetItem* oldChannelItem(int c) {
         QTreeWidgetItem* item = channelItem(oldRows_, c);
-        item->setToolTip(ComparePanel::ItemColumn,
-                         item->toolTip(ComparePanel::ItemColumn) +
-                             QStringLiteral("\n\nNot in the open database."));
+        item->setToolTip(ComparePanel::ItemColumn, item->toolTip(ComparePanel::ItemColumn) +
+                                                       QStringLiteral("\n\n") +
+                                                       text_("cmpNotOpen"));
         return item;
     }
 
@@ -143,17 +146,17 @@ class TreeBuilder {
             return g;
         };
         if (!c.added.empty()) {
-            QTreeWidgetItem* g = group(QStringLiteral("Added"), c.added.size());
+            QTreeWidgetItem* g = group(text_("cmpAdded"), c.added.size());
             for (const Slot& s : c.added)
                 g->addChild(newItem(s));
         }
         if (!c.removed.empty()) {
-            QTreeWidgetItem* g = group(QStringLiteral("Removed"), c.removed.size());
+            QTreeWidgetItem* g = group(text_("cmpRemoved"), c.removed.size());
             for (const Slot& s : c.removed)
                 g->addChild(oldItem(s));
         }
         if (!c.changed.empty()) {
-            QTreeWidgetItem* g = group(QStringLiteral("Changed"), c.changed.size());
+            QTreeWidgetItem* g = group(text_("cmpChanged"), c.changed.size());
             for (const SlotChange<Slot>& ch : c.changed) {
                 QTreeWidgetItem* item = newItem(ch.newSlot);
                 std::vector<FieldValues> fields = changedFields(ch);
@@ -165,7 +168,7 @@ class TreeBuilder {
             }
         }
         if (!c.moved.empty()) {
-            QTreeWidgetItem* g = group(QStringLiteral("Moved"), c.moved.size());
+            QTreeWidgetItem* g = group(text_("cmpMoved"), c.moved.size());
             for (const SlotChange<Slot>& ch : c.moved) {
                 QTreeWidgetItem* item = newItem(ch.newSlot);
                 g->addChild(item);
@@ -189,9 +192,8 @@ class TreeBuilder {
                                    utf8(satelliteFieldText(s_.newDb, c.newSlot, bit))});
             return out;
         };
-        return kind<int>(QStringLiteral("Satellites"), s_.diff.satellites, item(s_.oldDb),
-                         item(s_.newDb), fields,
-                         [](int k) { return QStringLiteral("slot %1").arg(k); });
+        return kind<int>(text_("cmpSatellites"), s_.diff.satellites, item(s_.oldDb), item(s_.newDb),
+                         fields, [this](int k) { return text_("cmpSlot").arg(k); });
     }
 
     QTreeWidgetItem* transponders() {
@@ -210,8 +212,9 @@ class TreeBuilder {
                                    utf8(transponderFieldText(s_.newDb, c.newSlot, bit))});
             return out;
         };
-        return kind<TpSlot>(QStringLiteral("Transponders"), s_.diff.transponders, item(s_.oldDb),
-                            item(s_.newDb), fields, tpSlotText);
+        return kind<TpSlot>(text_("cmpTransponders"), s_.diff.transponders, item(s_.oldDb),
+                            item(s_.newDb), fields,
+                            [this](TpSlot s) { return text_("cmpTpSlot").arg(s.sat).arg(s.tp); });
     }
 
     QTreeWidgetItem* channels() {
@@ -225,14 +228,12 @@ class TreeBuilder {
             return out;
         };
         return kind<int>(
-            QStringLiteral("Channels"), s_.diff.channels,
-            [this](int c) { return oldChannelItem(c); },
+            text_("cmpChannels"), s_.diff.channels, [this](int c) { return oldChannelItem(c); },
             [this](int c) { return newChannelItem(c); }, fields, channelSlotText);
     }
 
     QTreeWidgetItem* favourites() {
-        QTreeWidgetItem* top =
-            titleItem(QStringLiteral("Favourites"), int(s_.diff.favourites.size()));
+        QTreeWidgetItem* top = titleItem(text_("cmpFavourites"), int(s_.diff.favourites.size()));
         for (const FavouriteChanges& f : s_.diff.favourites) {
             const int changes =
                 int(f.added.size() + f.removed.size()) + (f.title ? 1 : 0) + (f.reordered ? 1 : 0);
@@ -244,26 +245,24 @@ class TreeBuilder {
                 return g;
             };
             if (!f.added.empty()) {
-                QTreeWidgetItem* g = group(QStringLiteral("Added"), f.added.size());
+                QTreeWidgetItem* g = group(text_("cmpAdded"), f.added.size());
                 for (int c : f.added)
                     g->addChild(newChannelItem(c));
             }
             if (!f.removed.empty()) {
-                QTreeWidgetItem* g = group(QStringLiteral("Removed"), f.removed.size());
+                QTreeWidgetItem* g = group(text_("cmpRemoved"), f.removed.size());
                 for (int c : f.removed)
                     g->addChild(oldChannelItem(c));
             }
             if (f.title) {
-                QTreeWidgetItem* item = textItem(QStringLiteral("Title of the list"));
-                group(QStringLiteral("Changed"), 1)->addChild(item);
+                QTreeWidgetItem* item = textItem(text_("cmpListTitle"));
+                group(text_("cmpChanged"), 1)->addChild(item);
                 setChanges(item, {{QStringLiteral("title"), titleText(s_.oldDb, f.list),
                                    titleText(s_.newDb, f.list)}});
             }
             if (f.reordered) {
-                QTreeWidgetItem* item =
-                    textItem(QStringLiteral("The channels of the list follow each other in "
-                                            "another order"));
-                group(QStringLiteral("Moved"), 1)->addChild(item);
+                QTreeWidgetItem* item = textItem(text_("cmpReordered"));
+                group(text_("cmpMoved"), 1)->addChild(item);
                 item->setText(ComparePanel::FieldsColumn, QStringLiteral("order"));
             }
         }
@@ -278,11 +277,12 @@ class TreeBuilder {
     static QString titleText(const Database& db, int list) {
         return utf8(text::cp1252ToUtf8(db.favourite(list - 1).title()));
     }
-    static QString listTitle(const Database& db, int list) {
-        return QStringLiteral("Fav %1:  [%2]").arg(list).arg(titleText(db, list));
+    QString listTitle(const Database& db, int list) const {
+        return text_("cmpFavList").arg(list).arg(titleText(db, list));
     }
 
     const ShownComparison& s_;
+    Text text_;
     ChannelRowTexts oldRows_, newRows_;
 };
 
@@ -317,8 +317,7 @@ ComparePanel::ComparePanel(QWidget* parent, Prompter& prompter,
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("tvCompare"));
     tree_->setColumnCount(ColumnCount);
-    tree_->setHeaderLabels({QStringLiteral("Item"), QStringLiteral("Fields"),
-                            QStringLiteral("Old value"), QStringLiteral("New value")});
+    bindHeader(tree_, {"cmpItem", "cmpFields", "cmpOldValue", "cmpNewValue"});
     tree_->setUniformRowHeights(true);
     tree_->setAlternatingRowColors(true);
     tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -329,20 +328,20 @@ ComparePanel::ComparePanel(QWidget* parent, Prompter& prompter,
     tree_->setColumnWidth(FieldsColumn, 150);
     tree_->setColumnWidth(OldColumn, 230);
 
-    status_ =
-        new QLabel(QStringLiteral("Double-click a channel to select it in the main list."), this);
+    status_ = new QLabel(text_("lbCompareStatus"), this);
     status_->setObjectName(QStringLiteral("lbCompareStatus"));
 
-    refresh_ = new QPushButton(QStringLiteral("Compare again"), this);
+    refresh_ = new QPushButton(text_("BtnCompareRefresh"), this);
     refresh_->setObjectName(QStringLiteral("BtnCompareRefresh"));
-    refresh_->setToolTip(QStringLiteral("Compares the same two sides again, with the open "
-                                        "database as it is now"));
-    exportText_ = new QPushButton(QStringLiteral("Export as text..."), this);
+    bindHint(refresh_, refresh_->objectName());
+    exportText_ = new QPushButton(text_("BtnCompareText"), this);
     exportText_->setObjectName(QStringLiteral("BtnCompareText"));
-    exportJson_ = new QPushButton(QStringLiteral("Export as JSON..."), this);
+    exportJson_ = new QPushButton(text_("BtnCompareJson"), this);
     exportJson_->setObjectName(QStringLiteral("BtnCompareJson"));
-    close_ = new QPushButton(QStringLiteral("Close"), this);
+    close_ = new QPushButton(text_("BtnCompareClose"), this);
     close_->setObjectName(QStringLiteral("BtnCompareClose"));
+    // A comparison on screen is shown again in the language in use.
+    bindTexts(this, [this](const i18n::Catalogue&) { fill(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(status_, 1);
@@ -385,14 +384,15 @@ void ComparePanel::fill() {
     tree_->clear();
     if (!shown_) return;
     setWindowTitle(shown_->title);
-    sides_->setText(QStringLiteral("Old: %1\nNew: %2").arg(shown_->oldLabel, shown_->newLabel));
+    sides_->setText(text_("cmpOldSide").arg(shown_->oldLabel) + QLatin1Char('\n') +
+                    text_("cmpNewSide").arg(shown_->newLabel));
     const int n = differenceCount(shown_->diff);
-    summary_->setText(n == 0   ? QStringLiteral("No differences.")
-                      : n == 1 ? QStringLiteral("1 difference.")
-                               : QStringLiteral("%1 differences.").arg(n));
-    status_->setText(QStringLiteral("Double-click a channel to select it in the main list."));
+    summary_->setText(n == 0   ? text_("cmpNoDifference")
+                      : n == 1 ? text_("cmpOneDifference")
+                               : text_("cmpDifferences").arg(n));
+    status_->setText(text_("lbCompareStatus"));
     tree_->setUpdatesEnabled(false);
-    TreeBuilder builder(*shown_);
+    TreeBuilder builder(*shown_, text_);
     tree_->addTopLevelItems(builder.build());
     // Title rows (kinds, groups, favourite lists) span the columns and are open; the field
     // rows of changed items stay closed.
@@ -416,16 +416,15 @@ void ComparePanel::exportText() {
         bytes.append(line.data(), qsizetype(line.size()));
         bytes.append('\n');
     }
-    writeExport(QStringLiteral("Export the comparison as text"),
-                QStringLiteral("Text file (*.txt)"), QStringLiteral("txt"), bytes);
+    writeExport(text_("cmpExportText"), QStringLiteral("Text file (*.txt)"), QStringLiteral("txt"),
+                bytes);
 }
 
 void ComparePanel::exportJson() {
     if (!shown_) return;
     const std::string json = comparisonJson(shown_->diff) + "\n";
-    writeExport(QStringLiteral("Export the comparison as JSON"),
-                QStringLiteral("JSON file (*.json)"), QStringLiteral("json"),
-                QByteArray(json.data(), qsizetype(json.size())));
+    writeExport(text_("cmpExportJson"), QStringLiteral("JSON file (*.json)"),
+                QStringLiteral("json"), QByteArray(json.data(), qsizetype(json.size())));
 }
 
 void ComparePanel::writeExport(const QString& title, const QString& filter, const QString& suffix,
@@ -436,16 +435,16 @@ void ComparePanel::writeExport(const QString& title, const QString& filter, cons
     if (QFileInfo::exists(path)) {
         const QString question = QLatin1Char('[') + path + QStringLiteral("]\r\n") +
                                  text_("opd3_17") + QStringLiteral("\r\n");
-        if (prompter_.question(this, BoxKind::Warning, QStringLiteral("Warning"), question) !=
+        if (prompter_.question(this, BoxKind::Warning, text_("boxWarning"), question) !=
             Answer::Yes)
             return;
     }
     // Written whole to a temporary file, then renamed over the target.
     if (const QString error = writeFileAtomically(path, bytes); !error.isEmpty()) {
-        prompter_.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + error);
+        prompter_.error(this, text_("boxError"), path + QLatin1Char('\n') + error);
         return;
     }
-    setStatus(QStringLiteral("Written to %1").arg(path));
+    setStatus(text_("cmpWritten").arg(path));
 }
 
 } // namespace teshhd::gui

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
+#include <QStringList>
 #include <QUrl>
 
 namespace teshhd::gui {
@@ -51,31 +52,33 @@ ConnectionState queryConnection() {
     return fromInterfaces();
 }
 
-QString connectionMessage(const ConnectionState& s) {
-    if (s.failed) return QStringLiteral("Impossible to verify the Internet connection ...");
+QString connectionMessage(const ConnectionState& s, const i18n::Catalogue& texts) {
+    // The message's lines, by label.
+    auto lines = [&texts](std::initializer_list<const char*> labels) {
+        QStringList out;
+        for (const char* label : labels)
+            out.append(texts.text(QString::fromLatin1(label)));
+        return out.join(QStringLiteral(" \n "));
+    };
+    if (s.failed) return lines({"connFailed"});
     if (s.connected && !(s.flags & kConnOffline)) return {};
     switch (s.flags) {
     case kConnConfigured:
-        return QStringLiteral("Local system has a valid connection to the Internet, \n but it "
-                              "might or might not be currently connected. \n Operation "
-                              "impossible.");
+        return lines({"connConfigured1", "connConfigured2", "connImpossible"});
     case kConnLan:
-        return QStringLiteral("Local system uses a local area network to connect to the "
-                              "Internet. \n Check your internet parameters.");
+        return lines({"connLan", "connCheckParameters"});
     case kConnModem:
-        return QStringLiteral(
-            "Local system uses a modem to connect to the Internet. `\n Check your modem.");
+        return lines({"connModem", "connCheckModem"});
     case kConnModemBusy:
-        return QStringLiteral("No longer used. Modem busy `\n Check your modem.");
+        return lines({"connModemBusy", "connCheckModem"});
     case kConnOffline:
-        return QStringLiteral("Local system is in offline mode. \n Check your connection.");
+        return lines({"connOffline", "connCheckConnection"});
     case kConnProxy:
-        return QStringLiteral("Local system uses a proxy server to connect to the Internet. \n "
-                              "Check your proxy or firewall.");
+        return lines({"connProxy", "connCheckProxy"});
     case kConnRasInstalled:
-        return QStringLiteral("Local system has RAS installed.");
+        return lines({"connRas"});
     default:
-        return QStringLiteral("Unknown error. Please contact us!");
+        return lines({"connUnknown"});
     }
 }
 

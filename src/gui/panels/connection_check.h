@@ -2,6 +2,8 @@
 // listed situations (modem, local network, proxy, offline ...) and the message for each.
 #pragma once
 
+#include "i18n/catalogue.h"
+
 #include <QString>
 #include <functional>
 
@@ -29,8 +31,9 @@ struct ConnectionState {
 // link, counts as a connection).
 ConnectionState queryConnection();
 
-// The message for a state; empty when the update may go on (connected and not offline).
-QString connectionMessage(const ConnectionState& state);
+// The message for a state in the language of `texts`; empty when the update may go on
+// (connected and not offline).
+QString connectionMessage(const ConnectionState& state, const i18n::Catalogue& texts);
 
 // Whether a host ("name" or "name:port") is this machine, where no Internet is needed.
 bool isLocalHost(const QString& host);

@@ -9,6 +9,7 @@
 #include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
+#include "shell/text_bindings.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -31,7 +32,8 @@ namespace teshhd::gui {
 
 namespace {
 
-const char* const kCaption = "Print/Preview/Extras";
+// The label of the panel's title, the title of its boxes and dialogs.
+const char* const kCaption = "dlgExtras";
 const char* const kProduct = "TESH HD v4.08";
 
 QString qs(const char* s) {
@@ -39,9 +41,9 @@ QString qs(const char* s) {
 }
 
 struct Conversion {
-    const char* name;    // the menu entry
-    const char* caption; // "XLS Format"
-    const char* filter;  // the dialog's filter name, also the end of its title
+    const char* name;    // the menu entry, captioned with the catalogue's text of its name
+    const char* title;   // the label of the end of the dialog's title
+    const char* filter;  // the dialog's filter name
     const char* pattern; // the filter's pattern
     const char* suffix;  // default extension
 };
@@ -49,11 +51,11 @@ struct Conversion {
 Conversion conversionOf(exports::DocumentFormat format) {
     switch (format) {
     case exports::DocumentFormat::Xls:
-        return {"mnuxls", "XLS Format", "Convert to XLS file", "*.xls", "xls"};
+        return {"mnuxls", "dlgConvertXls", "Convert to XLS file", "*.xls", "xls"};
     case exports::DocumentFormat::Html:
-        return {"mnuHTML", "HTML Format", "Convert to HTML file", "*.HTM", "htm"};
+        return {"mnuHTML", "dlgConvertHtml", "Convert to HTML file", "*.HTM", "htm"};
     case exports::DocumentFormat::Doc:
-        return {"mnuDOC", "DOC Format", "Convert to DOC file", "*.DOC", "doc"};
+        return {"mnuDOC", "dlgConvertDoc", "Convert to DOC file", "*.DOC", "doc"};
     }
     return {"", "", "", "", ""};
 }
@@ -81,8 +83,7 @@ ExtrasPanel::ExtrasPanel(const FeatureContext& ctx, const SourceViews& sources)
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("extraspd%1").arg(n));
         b->setText(QString::number(n));
-        b->setToolTip(QStringLiteral(
-            "Displays the list of favorites, according to the number of the button."));
+        bindHint(b, QStringLiteral("favButtonHint"), ctx_.catalogue);
         b->setCheckable(true);
         b->setMinimumWidth(34);
         b->setChecked(n == 1);
@@ -91,11 +92,11 @@ ExtrasPanel::ExtrasPanel(const FeatureContext& ctx, const SourceViews& sources)
     }
     top->addStretch(1);
 
-    cExtraSat_ = new QCheckBox(QStringLiteral("Display Satellites"), this);
+    cExtraSat_ = new QCheckBox(ctx_.text("cExtraSat"), this);
     cExtraSat_->setObjectName(QStringLiteral("cExtraSat"));
-    cExtra_ = new QCheckBox(QStringLiteral("Display Service ID, Audio ID and  Video  ID"), this);
+    cExtra_ = new QCheckBox(ctx_.text("cExtra"), this);
     cExtra_->setObjectName(QStringLiteral("cExtra"));
-    lbExtraTitle_ = new QLabel(QStringLiteral("Title/Titre :"), this);
+    lbExtraTitle_ = new QLabel(ctx_.text("lbExtraTitle"), this);
     lbExtraTitle_->setObjectName(QStringLiteral("lbExtraTitle"));
     eExtraTitle_ = new QLineEdit(this);
     eExtraTitle_->setObjectName(QStringLiteral("eExtraTitle"));
@@ -111,13 +112,13 @@ ExtrasPanel::ExtrasPanel(const FeatureContext& ctx, const SourceViews& sources)
 
     buildTable();
 
-    BtnOkExtra_ = new QPushButton(QStringLiteral("Print..."), this);
+    BtnOkExtra_ = new QPushButton(ctx_.text("BtnOkExtra"), this);
     BtnOkExtra_->setObjectName(QStringLiteral("BtnOkExtra"));
-    BtnPreviewExtra_ = new QPushButton(QStringLiteral("Preview..."), this);
+    BtnPreviewExtra_ = new QPushButton(ctx_.text("BtnPreviewExtra"), this);
     BtnPreviewExtra_->setObjectName(QStringLiteral("BtnPreviewExtra"));
-    BtnSaveExtra_ = new QPushButton(QStringLiteral("Convert to ..."), this);
+    BtnSaveExtra_ = new QPushButton(ctx_.text("BtnSaveExtra"), this);
     BtnSaveExtra_->setObjectName(QStringLiteral("BtnSaveExtra"));
-    BtnCancelExtra_ = new QPushButton(QStringLiteral("Cancel"), this);
+    BtnCancelExtra_ = new QPushButton(ctx_.text("opd2_1"), this);
     BtnCancelExtra_->setObjectName(QStringLiteral("BtnCancelExtra"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BtnOkExtra_);
@@ -139,17 +140,18 @@ ExtrasPanel::ExtrasPanel(const FeatureContext& ctx, const SourceViews& sources)
     for (exports::DocumentFormat f : {exports::DocumentFormat::Xls, exports::DocumentFormat::Html,
                                       exports::DocumentFormat::Doc}) {
         const Conversion c = conversionOf(f);
-        QAction* a = popupExtra_->addAction(qs(c.caption));
+        QAction* a = popupExtra_->addAction(ctx_.text(c.name));
         a->setObjectName(qs(c.name));
         connect(a, &QAction::triggered, this, [this, f] { convert(f); });
     }
     popupExtra_->addSeparator();
-    popupExtra_->addAction(QStringLiteral("Exit"))->setObjectName(QStringLiteral("mnuExitExtra"));
+    popupExtra_->addAction(ctx_.text("mnuExitExtra"))
+        ->setObjectName(QStringLiteral("mnuExitExtra"));
 
     connect(&listButtons_, &QButtonGroup::idClicked, this, &ExtrasPanel::extraspdClick);
     for (QCheckBox* box : {cExtraSat_, cExtra_})
         connect(box, &QCheckBox::toggled, this, [this] {
-            ctx_.runner.runReading(qs(kCaption), [this] { FillExtra(printList_ - 1); });
+            ctx_.runner.runReading(ctx_.text(kCaption), [this] { FillExtra(printList_ - 1); });
         });
     connect(BtnOkExtra_, &QPushButton::clicked, this, &ExtrasPanel::BtnOkExtraClick);
     connect(BtnPreviewExtra_, &QPushButton::clicked, this, &ExtrasPanel::BtnPreviewExtraClick);
@@ -162,7 +164,7 @@ ExtrasPanel::ExtrasPanel(const FeatureContext& ctx, const SourceViews& sources)
     };
     preview_ = [this](QPrinter& printer, std::function<void(QPrinter*)> paint) {
         QPrintPreviewDialog dialog(&printer, this);
-        dialog.setWindowTitle(qs(kCaption));
+        dialog.setWindowTitle(ctx_.text(kCaption));
         connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                 [&paint](QPrinter* p) { paint(p); });
         dialog.resize(900, 700);
@@ -172,8 +174,8 @@ ExtrasPanel::ExtrasPanel(const FeatureContext& ctx, const SourceViews& sources)
     // The entry is offered while a file is loaded.
     ContextMenus& menus = ctx_.menus;
     menus.addSeparator(Popup::Channel, 500);
-    mnuExtra_ = menus.add(Popup::Channel, 500, QStringLiteral("mnuExtra"),
-                          QStringLiteral("Print/Preview/Extras..."), [this] { mnuExtraClick(); });
+    mnuExtra_ = menus.add(Popup::Channel, 500, QStringLiteral("mnuExtra"), ctx_.text("mnuExtra"),
+                          [this] { mnuExtraClick(); });
     // Enabled only while a favourite view is the source view.
     menus.onPrepare(Popup::Channel, [this] {
         mnuExtra_->setEnabled(ctx_.doc.loaded() && isFavouriteView(sources_.source()));
@@ -263,14 +265,14 @@ void ExtrasPanel::FillExtra(int L) {
 
 void ExtrasPanel::mnuExtraClick() {
     if (!ctx_.doc.loaded()) {
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), ctx_.text("opd1_3"));
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"), ctx_.text("opd1_3"));
         return;
     }
-    ctx_.runner.runReading(qs(kCaption), [this] {
+    ctx_.runner.runReading(ctx_.text(kCaption), [this] {
         if (QAbstractButton* b = listButtons_.button(printList_)) b->setChecked(true);
         setTitleField(printList_);
         FillExtra(printList_ - 1);
-        ctx_.host.setWindowTitle(qs(kCaption));
+        ctx_.host.setWindowTitle(ctx_.text(kCaption));
         ctx_.host.showInCommon(this);
     });
 }
@@ -283,7 +285,7 @@ void ExtrasPanel::openOnList(int n) {
 
 void ExtrasPanel::extraspdClick(int n) {
     if (n < 1 || n > layout::kFavouriteLists) return;
-    ctx_.runner.runReading(qs(kCaption), [this, n] {
+    ctx_.runner.runReading(ctx_.text(kCaption), [this, n] {
         printList_ = n;
         if (QAbstractButton* b = listButtons_.button(n)) b->setChecked(true);
         setTitleField(n);
@@ -307,17 +309,16 @@ void ExtrasPanel::setPrintDialogs(PrintSetup setup, PreviewWindow preview) {
 }
 
 void ExtrasPanel::BtnOkExtraClick() {
-    ctx_.runner.runReading(qs(kCaption), [this] {
+    ctx_.runner.runReading(ctx_.text(kCaption), [this] {
         QPrinter& p = printer();
         if (!printSetup_(p)) return;
         if (paintPages(p) == 0)
-            ctx_.prompter.error(this, QStringLiteral("Error"),
-                                QStringLiteral("The printer could not be used."));
+            ctx_.prompter.error(this, ctx_.text("boxError"), ctx_.text("msgPrinter"));
     });
 }
 
 void ExtrasPanel::BtnPreviewExtraClick() {
-    ctx_.runner.runReading(qs(kCaption), [this] {
+    ctx_.runner.runReading(ctx_.text(kCaption), [this] {
         preview_(printer(), [this](QPrinter* p) {
             if (p) paintPages(*p);
         });
@@ -329,7 +330,7 @@ void ExtrasPanel::BtnSaveExtraClick() {
 }
 
 void ExtrasPanel::convert(exports::DocumentFormat format) {
-    ctx_.runner.runReading(qs(kCaption), [this, format] {
+    ctx_.runner.runReading(ctx_.text(kCaption), [this, format] {
         const Conversion c = conversionOf(format);
         const QString suffix = qs(c.suffix);
         // The dialog offers the name given last, with this format's extension.
@@ -337,7 +338,7 @@ void ExtrasPanel::convert(exports::DocumentFormat format) {
                                     ? dialogFolder(ctx_.doc, ctx_.folders)
                                     : lastConversion_ + QLatin1Char('.') + suffix;
         QString path = ctx_.prompter.saveFile(
-            this, qs(kProduct) + QStringLiteral(" - ") + qs(c.filter), offered,
+            this, qs(kProduct) + QStringLiteral(" - ") + ctx_.text(c.title), offered,
             qs(c.filter) + QStringLiteral(" (") + qs(c.pattern) + QLatin1Char(')'), suffix);
         if (path.isEmpty()) return;
         const QFileInfo info(path);
@@ -346,17 +347,17 @@ void ExtrasPanel::convert(exports::DocumentFormat format) {
         const Document& doc = ctx_.doc;
         if (std::optional<Message> why =
                 exports::exportTargetRefusal(path, doc.isNew() ? QString() : doc.filePath())) {
-            ctx_.prompter.warning(this, QStringLiteral("Warning"), ctx_.catalogue.render(*why));
+            ctx_.prompter.warning(this, ctx_.text("boxWarning"), ctx_.catalogue.render(*why));
             return;
         }
         lastConversion_ = QDir(info.absolutePath()).filePath(info.completeBaseName());
         const QString error = exports::saveDocument(table_, format, path);
         if (!error.isEmpty()) {
-            ctx_.prompter.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + error);
+            ctx_.prompter.error(this, ctx_.text("boxError"), path + QLatin1Char('\n') + error);
             return;
         }
         // The one line the other saves end with.
-        ctx_.prompter.information(this, QStringLiteral("Information"),
+        ctx_.prompter.information(this, ctx_.text("boxInformation"),
                                   path + QLatin1Char(' ') + ctx_.text("opd1_2"));
     });
 }

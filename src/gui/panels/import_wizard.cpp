@@ -10,6 +10,7 @@
 #include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
+#include "shell/text_bindings.h"
 #include "views/favourite_rows.h"
 #include "widgets/panel_button.h"
 #include "widgets/radio_group.h"
@@ -80,21 +81,21 @@ ImportWizard::ImportWizard(const FeatureContext& ctx, ListViews& views)
     // Pages change only through the buttons.
     pgimport_->tabBar()->hide();
     pgimport_->setDocumentMode(true);
-    const char* const captions[4] = {" Options ", "  Satellites  ", "  Favoris  ", "  Log  "};
     for (int i = 0; i < 4; ++i) {
+        const QString name = QStringLiteral("tbimp%1").arg(i);
         pages_[size_t(i)] = new QWidget;
-        pages_[size_t(i)]->setObjectName(QStringLiteral("tbimp%1").arg(i));
-        pgimport_->addTab(pages_[size_t(i)], QString::fromLatin1(captions[i]));
+        pages_[size_t(i)]->setObjectName(name);
+        pgimport_->addTab(pages_[size_t(i)], ctx_.catalogue.text(name));
     }
     buildOptionsPage(pages_[0]);
     buildSatellitesPage(pages_[1]);
     buildFavouritesPage(pages_[2]);
     buildLogPage(pages_[3]);
 
-    BtnPrevImport_ = panelButton("BtnPrevImport", " Previous ", this);
-    BtnCancelImport_ = panelButton("BtnCancelImport", "Close", this);
-    BtnNextImport_ = panelButton("BtnNextImport", " Next", this);
-    BtnImport_ = panelButton("BtnImport", "Import", this);
+    BtnPrevImport_ = panelButton("BtnPrevImport", text("BtnPrevImport"), this);
+    BtnCancelImport_ = panelButton("BtnCancelImport", text("BtnCancelImport"), this);
+    BtnNextImport_ = panelButton("BtnNextImport", text("BtnNextImport"), this);
+    BtnImport_ = panelButton("BtnImport", text("BtnImport"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {BtnPrevImport_, BtnCancelImport_, BtnNextImport_, BtnImport_})
@@ -115,8 +116,8 @@ ImportWizard::ImportWizard(const FeatureContext& ctx, ListViews& views)
 
     connect(ctx_.actions.action(QStringLiteral("menu1_4")), &QAction::triggered, this,
             &ImportWizard::mnuUpdateFileClick);
-    ctx_.menus.add(Popup::Satellite, 500, QStringLiteral("mnuUpdateFile"),
-                   QStringLiteral("Update data from file"), [this] { mnuUpdateFileClick(); });
+    ctx_.menus.add(Popup::Satellite, 500, QStringLiteral("mnuUpdateFile"), text("mnuUpdateFile"),
+                   [this] { mnuUpdateFileClick(); });
 
     setEnabled(false);
     hide();
@@ -125,30 +126,23 @@ ImportWizard::ImportWizard(const FeatureContext& ctx, ListViews& views)
 ImportWizard::~ImportWizard() = default;
 
 void ImportWizard::buildOptionsPage(QWidget* page) {
-    rgimport_ = new RadioGroup(
-        QStringLiteral("rgimport"), QStringLiteral(" Import type "),
-        {QStringLiteral("TV"), QStringLiteral(" Radio"), QStringLiteral("TV + Radios")}, page);
+    rgimport_ = new RadioGroup(QStringLiteral("rgimport"), text("rgimport"), {}, page);
+    bindItems(rgimport_, {"typeTv", "typeRadio", "typeTvRadio"}, ctx_.catalogue);
     rgimport_->setItemIndex(2);
 
-    auto* box = new QGroupBox(QStringLiteral(" Import options "), page);
+    auto* box = new QGroupBox(text("gbImport"), page);
     box->setObjectName(QStringLiteral("gbImport"));
-    cbNewTp_ = checkBox(QStringLiteral("cbNewTp"),
-                        QStringLiteral(" Import new transponders (recommended)"), box);
+    cbNewTp_ = checkBox(QStringLiteral("cbNewTp"), text("cbNewTp"), box);
     cbNewTp_->setChecked(true);
-    cbImportFav_ = checkBox(QStringLiteral("cbImportFav"),
-                            QStringLiteral(" Import favourites from selected satellites."), box);
-    cbOnlyFav_ = checkBox(QStringLiteral("cbOnlyFav"),
-                          QStringLiteral(" Import only channels of favourites."), box);
-    cbImportTitleFav_ =
-        checkBox(QStringLiteral("cbImportTitleFav"),
-                 QStringLiteral(" Import title of imported favourites. (No, by default)"), box);
+    cbImportFav_ = checkBox(QStringLiteral("cbImportFav"), text("cbImportFav"), box);
+    cbOnlyFav_ = checkBox(QStringLiteral("cbOnlyFav"), text("cbOnlyFav"), box);
+    cbImportTitleFav_ = checkBox(QStringLiteral("cbImportTitleFav"), text("cbImportTitleFav"), box);
     cbOnlyFav_->hide();
     cbImportTitleFav_->hide();
-    cbUpperNameBis_ = checkBox(QStringLiteral("cbUpperNameBis"),
-                               QStringLiteral("Capitalize names of channels (NO by default)"), box);
-    rgUpperNameBis_ = new RadioGroup(
-        QStringLiteral("rgUpperNameBis"), QStringLiteral("Capitalize names of channels"),
-        {QStringLiteral("Only imported or new  channels"), QStringLiteral("All channels")}, box);
+    cbUpperNameBis_ = checkBox(QStringLiteral("cbUpperNameBis"), text("cbUpperNameBis"), box);
+    rgUpperNameBis_ =
+        new RadioGroup(QStringLiteral("rgUpperNameBis"), text("rgUpperNameBis"), {}, box);
+    bindItems(rgUpperNameBis_, itemLabels(rgUpperNameBis_->objectName(), 2), ctx_.catalogue);
     rgUpperNameBis_->setItemIndex(0);
     rgUpperNameBis_->hide();
     auto* boxLayout = new QVBoxLayout(box);
@@ -169,16 +163,17 @@ void ImportWizard::buildOptionsPage(QWidget* page) {
 }
 
 void ImportWizard::buildSatellitesPage(QWidget* page) {
-    lbimp1_ = new QLabel(QStringLiteral("Check the satellite(s) you want to import."), page);
+    lbimp1_ = new QLabel(text("lbimp1"), page);
     lbimp1_->setObjectName(QStringLiteral("lbimp1"));
     implist_ = new SatelliteCheckList(QStringLiteral("implist"), page);
+    bindHeader(implist_, {QStringLiteral("satListHeader")}, ctx_.catalogue);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(lbimp1_);
     layout->addWidget(implist_, 1);
 }
 
 void ImportWizard::buildFavouritesPage(QWidget* page) {
-    auto* lbimp2 = new QLabel(QStringLiteral("Select the favorites to import."), page);
+    auto* lbimp2 = new QLabel(text("lbimp2"), page);
     lbimp2->setObjectName(QStringLiteral("lbimp2"));
 
     auto* choices = new QWidget(page);
@@ -187,8 +182,15 @@ void ImportWizard::buildFavouritesPage(QWidget* page) {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(2);
     for (int n = 0; n < 10; ++n) {
-        impf_[size_t(n)] =
-            checkBox(QStringLiteral("impf%1").arg(n), QStringLiteral(" Copy []"), choices);
+        impf_[size_t(n)] = checkBox(QStringLiteral("impf%1").arg(n), QString(), choices);
+        // "Copy [<title of list n of the imported file>]" in the language in use.
+        bindTexts(
+            impf_[size_t(n)],
+            [this, n](const i18n::Catalogue& c) {
+                impf_[size_t(n)]->setText(c.text(QStringLiteral("impfCopy"))
+                                              .arg(file_ ? titleOf(file_->db, n) : QString()));
+            },
+            ctx_.catalogue);
         impf_[size_t(n)]->setChecked(true);
         cbimp_[size_t(n)] = new QComboBox(choices);
         cbimp_[size_t(n)]->setObjectName(QStringLiteral("cbimp%1").arg(n));
@@ -215,8 +217,7 @@ void ImportWizard::buildFavouritesPage(QWidget* page) {
         b->setObjectName(QStringLiteral("lbfavx%1").arg(n));
         b->setText(QString::number(n));
         b->setCheckable(true);
-        b->setToolTip(QStringLiteral(
-            "Displays the list of favorites, according to the number of the button."));
+        bindHint(b, QStringLiteral("favButtonHint"), ctx_.catalogue);
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         group->addButton(b, n);
         bar->addWidget(b);
@@ -271,7 +272,7 @@ QString ImportWizard::text(const char* label) const {
 
 void ImportWizard::warning(const QString& message) {
     ctx_.prompter.warning(isVisible() ? static_cast<QWidget*>(this) : ctx_.window,
-                          QStringLiteral("Warning"), message);
+                          ctx_.text("boxWarning"), message);
 }
 
 ImportOptions ImportWizard::options() const {
@@ -315,10 +316,9 @@ void ImportWizard::fillFavouriteCaptions() {
     const Database& open = ctx_.doc.db();
     QStringList targets;
     for (int k = 0; k < 10; ++k)
-        targets << QStringLiteral(" to [") + titleOf(open, k) + QLatin1Char(']');
+        targets << text("impfTo").arg(titleOf(open, k));
     for (int n = 0; n < 10; ++n) {
-        impf_[size_t(n)]->setText(QStringLiteral(" Copy [") + titleOf(file_->db, n) +
-                                  QLatin1Char(']'));
+        impf_[size_t(n)]->setText(text("impfCopy").arg(titleOf(file_->db, n)));
         QComboBox* chooser = cbimp_[size_t(n)];
         chooser->clear();
         chooser->addItems(targets);
@@ -373,7 +373,7 @@ void ImportWizard::mnuUpdateFileClick() {
         return;
     }
     const QString path = ctx_.prompter.openFile(
-        ctx_.window, QStringLiteral("DRAV TESH HD v4.08 - Import zcl file"),
+        ctx_.window, QStringLiteral("DRAV TESH HD v4.08 - ") + text("dlgImportZcl"),
         dialogFolder(ctx_.doc, ctx_.folders), QStringLiteral("ZCL file (*.zcl)"));
     clearLog();
     if (path.isEmpty()) return;
@@ -398,7 +398,7 @@ void ImportWizard::mnuUpdateFileClick() {
     setOptionPagesEnabled(true);
     pgimport_->setCurrentWidget(pages_[0]);
     ctx_.host.setWindowTitle(text("opd3_4"));
-    ititre_->setText(QStringLiteral("Imported file: ") + QFileInfo(path).fileName());
+    ititre_->setText(text("msgImportedFile").arg(QFileInfo(path).fileName()));
     rgUpperNameBis_->setVisible(cbUpperNameBis_->isChecked());
     cbOnlyFav_->setVisible(cbImportFav_->isChecked());
     cbImportTitleFav_->setVisible(cbImportFav_->isChecked());
@@ -420,7 +420,7 @@ void ImportWizard::BtnNextImportClick() {
         clearLog();
         appendLog(QString());
         appendLog(QString());
-        appendLog(QStringLiteral("You are ready to import your file ..."));
+        appendLog(text("msgReadyImport"));
         flushLog();
     }
 }
@@ -459,7 +459,7 @@ void ImportWizard::clearLog() {
 void ImportWizard::BtnImportClick() {
     const QList<int> checked = checkedSlots();
     if (checked.isEmpty()) {
-        warning(QStringLiteral("WARNING ! \n") + lbimp1_->text());
+        warning(text("opd1_10") + QStringLiteral(" \n") + lbimp1_->text());
         pgimport_->setCurrentWidget(pages_[0]);
         BtnNextImportClick();
         return;
@@ -480,7 +480,7 @@ void ImportWizard::BtnImportClick() {
         const QString line = ctx_.catalogue.render(f.message);
         if (f.kind == FindingKind::Notice) {
             flushLog();
-            ctx_.prompter.information(this, QStringLiteral("Information"), line);
+            ctx_.prompter.information(this, ctx_.text("boxInformation"), line);
         } else {
             appendLog(line);
         }
@@ -513,8 +513,8 @@ void ImportWizard::BtnImportClick() {
 
 void ImportWizard::BtnCancelImportClick() {
     if (running_) {
-        const Answer answer = ctx_.prompter.question(this, BoxKind::Warning,
-                                                     QStringLiteral("Warning"), text("opd0_7"));
+        const Answer answer =
+            ctx_.prompter.question(this, BoxKind::Warning, ctx_.text("boxWarning"), text("opd0_7"));
         if (answer != Answer::Yes) return;
         // The loop ends before the next satellite; the run's end still follows.
         running_ = false;

@@ -1,5 +1,6 @@
 #include "panels/new_file_panel.h"
 
+#include "shell/text_bindings.h"
 #include "widgets/radio_group.h"
 
 #include <QHBoxLayout>
@@ -10,16 +11,16 @@ namespace teshhd::gui {
 
 NewFilePanel::NewFilePanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("pannewfile"));
-    rgimport2_ = new RadioGroup(QStringLiteral("rgimport2"), QStringLiteral(" Import type "),
-                                {QStringLiteral("With old names of satellites. (by default)"),
-                                 QStringLiteral("With updated names of satellites."),
-                                 QStringLiteral("Customized...")},
-                                this);
+    // The texts the derived captions copy into the panel after every language file.
+    const i18n::Catalogue& texts = builtInCatalogue();
+    auto text = [&texts](const char* label) { return texts.text(QString::fromLatin1(label)); };
+    rgimport2_ = new RadioGroup(QStringLiteral("rgimport2"), text("rgimport"),
+                                {text("opd1_24"), text("opd1_25"), text("opd1_25_1")}, this);
     rgimport2_->setItemIndex(0);
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_ = new QPushButton(text("BtnValidProv"), this);
     ok_->setObjectName(QStringLiteral("BtnNewOk"));
     ok_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("Abandon"), this);
+    cancel_ = new QPushButton(text("opd2_1"), this);
     cancel_->setObjectName(QStringLiteral("BtnNewCancel"));
 
     auto* buttons = new QHBoxLayout;

@@ -32,7 +32,7 @@ ReferenceExport::ReferenceExport(const FeatureContext& ctx, QObject* parent)
 void ReferenceExport::menuExportReferenceClick() {
     const Document& doc = ctx_.doc;
     if (!doc.loaded()) {
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), ctx_.text("opd1_0"));
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"), ctx_.text("opd1_0"));
         return;
     }
     const QFileInfo current(doc.filePath());
@@ -55,7 +55,7 @@ bool ReferenceExport::exportTo(QString path) {
     if (!refusedName && QFileInfo::exists(path)) {
         const QString question = QLatin1Char('[') + path + QStringLiteral("]\r\n") +
                                  ctx_.text("opd3_17") + QStringLiteral("\r\n");
-        if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, QStringLiteral("Warning"),
+        if (ctx_.prompter.question(ctx_.window, BoxKind::Warning, ctx_.text("boxWarning"),
                                    question) != Answer::Yes)
             return false;
         // The old file is replaced only once the new one is complete.
@@ -68,7 +68,7 @@ bool ReferenceExport::exportTo(QString path) {
         ctx_.runner.showRefusal(*refused);
         return false;
     }
-    ctx_.prompter.information(ctx_.window, QStringLiteral("Information"),
+    ctx_.prompter.information(ctx_.window, ctx_.text("boxInformation"),
                               path + QLatin1Char(' ') + ctx_.text("opd1_2"));
     return true;
 }

@@ -6,6 +6,7 @@
 #include "shell/feature_context.h"
 #include "shell/panel_host.h"
 #include "shell/prompter.h"
+#include "shell/text_bindings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,9 +26,9 @@ const char* const kCommand = "menuApplyReference";
 const char* const kFilter = "Reference lists and ZCL files (*.txt *.csv *.zcl *.ZCL);;"
                             "Reference list (*.txt *.csv);;ZCL file (*.zcl *.ZCL);;"
                             "All files (*)";
-const char* const kNote = "Nothing has changed yet. OK applies the choices as one step, which "
-                          "Edit > Undo takes back.";
-const char* const kNoChoice = "Choose at least one thing to take from the reference.";
+// The labels of the count lines, in the core's order.
+const char* const kCountLabels[] = {"refCountTp", "refCountSat", "refCountName", "refCountNotIn",
+                                    "refCountNotFound"};
 // The file label's width: a long path is cut in the middle rather than widening the host.
 constexpr int kFileWidth = 470;
 
@@ -38,10 +39,12 @@ QString titleOf(QString caption) {
     return caption.trimmed();
 }
 
-QCheckBox* choice(const char* name, const char* text, const char* hint, bool on, QWidget* parent) {
-    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setToolTip(QString::fromUtf8(hint));
+// A choice captioned and hinted with the catalogue's texts of its name.
+QCheckBox* choice(const char* name, const i18n::Catalogue& texts, bool on, QWidget* parent) {
+    const QString label = QString::fromLatin1(name);
+    auto* box = new QCheckBox(texts.text(label), parent);
+    box->setObjectName(label);
+    box->setToolTip(texts.hint(label));
     box->setChecked(on);
     return box;
 }
@@ -55,7 +58,7 @@ ReferencePanel::ReferencePanel(const FeatureContext& ctx, ListViews& views)
     lbRefFile_->setObjectName(QStringLiteral("lbRefFile"));
     lbRefFile_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* counts = new QGroupBox(QStringLiteral(" Pairing with the open database "), this);
+    auto* counts = new QGroupBox(ctx_.text("gbRefCounts"), this);
     counts->setObjectName(QStringLiteral("gbRefCounts"));
     auto* countLayout = new QVBoxLayout(counts);
     for (size_t i = 0; i < lbRefCount_.size(); ++i) {
@@ -64,21 +67,12 @@ ReferencePanel::ReferencePanel(const FeatureContext& ctx, ListViews& views)
         countLayout->addWidget(lbRefCount_[i]);
     }
 
-    auto* choices = new QGroupBox(QStringLiteral(" Take from the reference "), this);
+    auto* choices = new QGroupBox(ctx_.text("gbRefChoices"), this);
     choices->setObjectName(QStringLiteral("gbRefChoices"));
-    cbRefOrder_ = choice("cbRefOrder", "The channel order",
-                         "The paired channels in the reference's order, then the others in "
-                         "their own order.",
-                         true, choices);
-    cbRefFavourites_ = choice("cbRefFavourites", "The favourite lists and their titles",
-                              "Each favourite list becomes the reference's list of the paired "
-                              "channels.",
-                              true, choices);
-    cbRefNames_ = choice("cbRefNames", "The names of the paired channels",
-                         "Paired channels take the reference's name.", false, choices);
-    cbRefLocks_ =
-        choice("cbRefLocks", "The locks of the paired channels",
-               "Paired channels are locked or unlocked as in the reference.", false, choices);
+    cbRefOrder_ = choice("cbRefOrder", ctx_.catalogue, true, choices);
+    cbRefFavourites_ = choice("cbRefFavourites", ctx_.catalogue, true, choices);
+    cbRefNames_ = choice("cbRefNames", ctx_.catalogue, false, choices);
+    cbRefLocks_ = choice("cbRefLocks", ctx_.catalogue, false, choices);
     auto* choiceLayout = new QVBoxLayout(choices);
     for (QCheckBox* box : {cbRefOrder_, cbRefFavourites_, cbRefNames_, cbRefLocks_})
         choiceLayout->addWidget(box);
@@ -90,10 +84,12 @@ ReferencePanel::ReferencePanel(const FeatureContext& ctx, ListViews& views)
     note.setItalic(true);
     lbRefNote_->setFont(note);
 
-    BtnRefOk_ = new QPushButton(QStringLiteral("OK"), this);
+    BtnRefOk_ = new QPushButton(this);
+    bindCaption(BtnRefOk_, QStringLiteral("BtnValidProv"), ctx_.catalogue);
     BtnRefOk_->setObjectName(QStringLiteral("BtnRefOk"));
     BtnRefOk_->setDefault(true);
-    BtnRefCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    BtnRefCancel_ = new QPushButton(this);
+    bindCaption(BtnRefCancel_, QStringLiteral("opd2_1"), ctx_.catalogue);
     BtnRefCancel_->setObjectName(QStringLiteral("BtnRefCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -120,7 +116,9 @@ ReferencePanel::ReferencePanel(const FeatureContext& ctx, ListViews& views)
             [this](DocumentChange, QObject* origin) {
                 if (origin != this) documentChanged();
             });
-    choicesChanged();
+    // The note follows the choices and the language in use.
+    bindTexts(
+        lbRefNote_, [this](const i18n::Catalogue&) { choicesChanged(); }, ctx_.catalogue);
     setEnabled(false);
     hide();
 }
@@ -137,7 +135,7 @@ ReferenceOptions ReferencePanel::options() const {
 void ReferencePanel::menuApplyReferenceClick() {
     const Document& doc = ctx_.doc;
     if (!doc.loaded()) {
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), ctx_.text("opd1_4"));
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"), ctx_.text("opd1_4"));
         return;
     }
     // The reference is usually kept beside the file it was made for.
@@ -164,7 +162,7 @@ bool ReferencePanel::openReference(const QString& path) {
     }
     reference_ = std::move(read);
     const QString shown = QDir::toNativeSeparators(path);
-    lbRefFile_->setText(lbRefFile_->fontMetrics().elidedText(QStringLiteral("Reference: ") + shown,
+    lbRefFile_->setText(lbRefFile_->fontMetrics().elidedText(ctx_.text("refFile").arg(shown),
                                                              Qt::ElideMiddle, kFileWidth));
     lbRefFile_->setToolTip(shown);
     showCounts();
@@ -176,16 +174,20 @@ bool ReferencePanel::openReference(const QString& path) {
 // The counts come from the pairing alone, which no choice changes.
 void ReferencePanel::showCounts() {
     counts_ = previewReference(ctx_.doc, reference_);
+    // The core's lines, each with its count, in the language in use.
     const std::vector<Message> lines = referenceCountLines(counts_);
     for (size_t i = 0; i < lbRefCount_.size(); ++i)
-        lbRefCount_[i]->setText(i < lines.size() ? ctx_.catalogue.render(lines[i]) : QString());
+        lbRefCount_[i]->setText(
+            i < lines.size() && i < std::size(kCountLabels) && !lines[i].args.empty()
+                ? ctx_.text(kCountLabels[i]).arg(QString::fromStdString(lines[i].args[0]))
+                : QString());
 }
 
 void ReferencePanel::choicesChanged() {
     const ReferenceOptions o = options();
     const bool any = o.order || o.favourites || o.names || o.locks;
     BtnRefOk_->setEnabled(any);
-    lbRefNote_->setText(QString::fromUtf8(any ? kNote : kNoChoice));
+    lbRefNote_->setText(ctx_.text(any ? "lbRefNote" : "msgRefNoChoice"));
 }
 
 // A change the panel did not make: the counts are those of the database as it now stands.

@@ -20,35 +20,24 @@
 
 namespace teshhd::gui {
 
-namespace {
-
-const char* const kCommand = "Save as U2C File";
-
-} // namespace
-
 U2CPanel::U2CPanel(const FeatureContext& ctx) : QFrame(ctx.window), ctx_(ctx) {
     setObjectName(QStringLiteral("panU2C"));
-    lbU2C2_ =
-        new QLabel(QStringLiteral("The U2C files are intermediate files. Use the tool DRAV "
-                                  "TESH SD v4.01 or higher to convert the result in YPN files"),
-                   this);
+    lbU2C2_ = new QLabel(ctx_.text("lbU2C2"), this);
     lbU2C2_->setObjectName(QStringLiteral("lbU2C2"));
     lbU2C2_->setWordWrap(true);
-    cbExcludeHD_ = new QCheckBox(QStringLiteral("Exclude HD channels."), this);
+    cbExcludeHD_ = new QCheckBox(ctx_.text("cbExcludeHD"), this);
     cbExcludeHD_->setObjectName(QStringLiteral("cbExcludeHD"));
     cbExcludeHD_->setChecked(true);
-    lbU2C1_ = new QLabel(
-        QStringLiteral("Note: Recommended. These channels are not visible in the SD receivers."),
-        this);
+    lbU2C1_ = new QLabel(ctx_.text("lbU2C1"), this);
     lbU2C1_->setObjectName(QStringLiteral("lbU2C1"));
     lbU2C1_->setWordWrap(true);
     QFont note = lbU2C1_->font();
     note.setItalic(true);
     lbU2C1_->setFont(note);
-    BtnStartU2C_ = new QPushButton(QStringLiteral("Start Convert"), this);
+    BtnStartU2C_ = new QPushButton(ctx_.text("BtnStartU2C"), this);
     BtnStartU2C_->setObjectName(QStringLiteral("BtnStartU2C"));
     BtnStartU2C_->setDefault(true);
-    BtnCancelU2C_ = new QPushButton(QStringLiteral("Cancel"), this);
+    BtnCancelU2C_ = new QPushButton(ctx_.text("BtnCancelU2C"), this);
     BtnCancelU2C_->setObjectName(QStringLiteral("BtnCancelU2C"));
 
     auto* buttons = new QHBoxLayout;
@@ -85,11 +74,11 @@ exports::U2COptions U2CPanel::options() const {
 
 void U2CPanel::menu1_2_bisClick() {
     if (!exports::canExportU2C(ctx_.doc.loaded(), ctx_.doc.db())) {
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"),
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"),
                               ctx_.catalogue.text(QString::fromLatin1(exports::kU2CNoDataLabel)));
         return;
     }
-    ctx_.host.setWindowTitle(QString::fromLatin1(kCommand));
+    ctx_.host.setWindowTitle(ctx_.caption("menu1_2_bis"));
     ctx_.host.showInCommon(this);
 }
 
@@ -99,8 +88,8 @@ void U2CPanel::BtnCancelU2CClick() {
 
 void U2CPanel::BtnStartU2CClick() {
     // The favourite lists are read from their working copy, the favourite views.
-    if (!ctx_.runner.fixUp(QString::fromLatin1(kCommand), writeBackFavourites)) return;
-    ctx_.runner.runReading(QString::fromLatin1(kCommand), [this] { startConvert(); });
+    if (!ctx_.runner.fixUp(ctx_.caption("menu1_2_bis"), writeBackFavourites)) return;
+    ctx_.runner.runReading(ctx_.caption("menu1_2_bis"), [this] { startConvert(); });
 }
 
 void U2CPanel::startConvert() {
@@ -108,21 +97,21 @@ void U2CPanel::startConvert() {
     if (!exports::canExportU2C(doc.loaded(), doc.db())) return;
     Prompter& prompter = ctx_.prompter;
     QString path =
-        prompter.saveFile(this, QString::fromLatin1(kCommand), dialogFolder(doc, ctx_.folders),
+        prompter.saveFile(this, ctx_.caption("menu1_2_bis"), dialogFolder(doc, ctx_.folders),
                           QStringLiteral("U2C file (*.u2c)"), QStringLiteral("u2c"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".u2c");
     // Never over the database it is made from, never under a container's name.
     if (std::optional<Message> why =
             exports::exportTargetRefusal(path, doc.isNew() ? QString() : doc.filePath())) {
-        prompter.warning(this, QStringLiteral("Warning"), ctx_.catalogue.render(*why));
+        prompter.warning(this, ctx_.text("boxWarning"), ctx_.catalogue.render(*why));
         return;
     }
     if (QFileInfo::exists(path)) {
         const QString question = QLatin1Char('[') + path + QStringLiteral("]\r\n") +
                                  ctx_.catalogue.text(QStringLiteral("opd3_17")) +
                                  QStringLiteral("\r\n");
-        if (prompter.question(this, BoxKind::Warning, QStringLiteral("Warning"), question) !=
+        if (prompter.question(this, BoxKind::Warning, ctx_.text("boxWarning"), question) !=
             Answer::Yes)
             return;
         // The old file is replaced only once the new one is complete, so a failed export
@@ -131,20 +120,21 @@ void U2CPanel::startConvert() {
     const exports::U2COutcome outcome = exports::saveU2CFile(doc.db(), options(), path);
     switch (outcome.status) {
     case exports::U2CStatus::BuildFailed:
-        prompter.information(this, QStringLiteral("Information"), outcome.error);
+        prompter.information(this, ctx_.text("boxInformation"), outcome.error);
         return;
     case exports::U2CStatus::WriteFailed:
-        prompter.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + outcome.error);
+        prompter.error(this, ctx_.text("boxError"), path + QLatin1Char('\n') + outcome.error);
         return;
     case exports::U2CStatus::Saved:
         break;
     }
     prompter.information(
-        this, QStringLiteral("Information"),
+        this, ctx_.text("boxInformation"),
         exports::u2cSavedText(path, ctx_.catalogue.text(QStringLiteral("opd1_2"))));
     if (outcome.notConverted)
-        prompter.information(this, QStringLiteral("Information"),
-                             QString::fromLatin1(exports::kU2CNotConvertedText));
+        prompter.information(this, ctx_.text("boxInformation"),
+                             ctx_.text("msgNotConverted1") + QStringLiteral("\r\n") +
+                                 ctx_.text("msgNotConverted2") + QStringLiteral("\r\n"));
     ctx_.host.closeInCommon(this);
 }
 

@@ -98,9 +98,7 @@ void UpdateRun::loaderCompleted() {
 void UpdateRun::tick() {
     ++seconds_;
     if (seconds_ <= limit_) {
-        emit status(QStringLiteral("Data collection in progress...  %1 seconds remaining")
-                        .arg(limit_ - seconds_),
-                    true);
+        emit status(text("msgCollecting").arg(limit_ - seconds_), true);
         return;
     }
     timer_.stop();
@@ -128,8 +126,8 @@ void UpdateRun::mergePage() {
     // Why the site gave nothing usable, beside the log's own lines.
     auto logFailure = [this, fromDisk] {
         if (!fromDisk && !loader_->errorText().isEmpty())
-            emit line(QStringLiteral("The page could not be loaded: %1 (%2)")
-                          .arg(loader_->url().toString(), loader_->errorText()));
+            emit line(
+                text("msgPageNotLoaded").arg(loader_->url().toString(), loader_->errorText()));
     };
     if (!fromDisk && !loader_->hasDocument()) {
         logFailure();
@@ -144,7 +142,7 @@ void UpdateRun::mergePage() {
     emit status(text("opd2_4"), true);
     emit progress(pass_, 3);
     ++pass_;
-    emit pass(QStringLiteral("Reading & Parsing"));
+    emit pass(text("msgParsing"));
 
     SatelliteUpdate run;
     run.slot = current_;

@@ -11,6 +11,7 @@
 #include "shell/panel_host.h"
 #include "shell/program_folders.h"
 #include "shell/prompter.h"
+#include "shell/text_bindings.h"
 #include "update/bonus_files.h"
 #include "update/page_file.h"
 #include "update/satellite_texts.h"
@@ -40,8 +41,8 @@ namespace {
 
 using namespace teshhd::update;
 
-QCheckBox* checkBox(const char* name, const char* caption, QWidget* parent) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+QCheckBox* checkBox(const char* name, const QString& caption, QWidget* parent) {
+    auto* box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
@@ -68,23 +69,20 @@ UpdateWizard::UpdateWizard(const FeatureContext& ctx, ListViews& views)
     tbupd1_->setObjectName(QStringLiteral("tbupd1"));
     tbupd2_ = new QWidget;
     tbupd2_->setObjectName(QStringLiteral("tbupd2"));
-    updpg_->addTab(tbupd0_, QStringLiteral("Options"));
-    updpg_->addTab(tbupd1_, QStringLiteral("  Satellites  "));
-    updpg_->addTab(tbupd2_, QStringLiteral("  Log  "));
+    for (QWidget* tab : {tbupd0_, tbupd1_, tbupd2_})
+        updpg_->addTab(tab, ctx_.catalogue.text(tab->objectName()));
     buildOptionsPage(tbupd0_);
     buildSatellitesPage(tbupd1_);
     buildLogPage(tbupd2_);
 
-    BtnPageUpd_ = panelButton("BtnPageUpd", "Update from a saved page...", this);
-    BtnPageUpd_->setToolTip(QStringLiteral(
-        "Update the checked satellite from its page of the listing site saved to disk."));
-    BtnPrevUpd_ = panelButton("BtnPrevUpd", "<< Previous", this);
-    BtnSaveLog_ = panelButton("BtnSaveLog", "Save Log", this);
-    BtnCancelUpd_ = panelButton("BtnCancelUpd", "Cancel", this);
-    BtnNextUpd_ = panelButton("BtnNextUpd", "Next >>", this);
-    BtnStartUpd_ = panelButton("BtnStartUpd", "Start Update", this);
-    BtnStartUpd_->setToolTip(QStringLiteral("Démarrer la recherche et la mise à jour des données "
-                                            "du satellite sélectionné..."));
+    BtnPageUpd_ = panelButton("BtnPageUpd", text("BtnPageUpd"), this);
+    BtnPageUpd_->setToolTip(ctx_.catalogue.hint(BtnPageUpd_->objectName()));
+    BtnPrevUpd_ = panelButton("BtnPrevUpd", text("BtnPrevImport"), this);
+    BtnSaveLog_ = panelButton("BtnSaveLog", text("BtnSaveLog"), this);
+    BtnCancelUpd_ = panelButton("BtnCancelUpd", text("BtnCancelImport"), this);
+    BtnNextUpd_ = panelButton("BtnNextUpd", text("BtnNextImport"), this);
+    BtnStartUpd_ = panelButton("BtnStartUpd", text("BtnStartUpd"), this);
+    BtnStartUpd_->setToolTip(ctx_.catalogue.hint(BtnStartUpd_->objectName()));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BtnPageUpd_);
@@ -116,7 +114,7 @@ UpdateWizard::UpdateWizard(const FeatureContext& ctx, ListViews& views)
         pb1_->setValue(int(qMin<long>(done, INT_MAX)));
     });
     connect(run_, &UpdateRun::satelliteStarted, this, [this] {
-        lb1_->setText(QStringLiteral("Pass..."));
+        lb1_->setText(text("lb1"));
         gbProg_->show();
         pb1_->setRange(0, 100);
         pb1_->setValue(0);
@@ -135,8 +133,8 @@ UpdateWizard::UpdateWizard(const FeatureContext& ctx, ListViews& views)
     // Saved pages are for those without a connection: no connection check, no Start.
     connect(ctx_.actions.action(QStringLiteral("menuUpdatePage")), &QAction::triggered, this,
             [this] { open(false); });
-    ctx_.menus.add(Popup::Satellite, 400, QStringLiteral("mnuUpdateSat"),
-                   QStringLiteral("Update data from Internet"), [this] { mnuUpdateSatClick(); });
+    ctx_.menus.add(Popup::Satellite, 400, QStringLiteral("mnuUpdateSat"), text("mnuUpdateSat"),
+                   [this] { mnuUpdateSatClick(); });
 
     setEnabled(false);
     hide();
@@ -145,46 +143,38 @@ UpdateWizard::UpdateWizard(const FeatureContext& ctx, ListViews& views)
 UpdateWizard::~UpdateWizard() = default;
 
 void UpdateWizard::buildOptionsPage(QWidget* page) {
-    rgTypeU_ = new RadioGroup(
-        QStringLiteral("rgTypeU"), QStringLiteral(" Download type "),
-        {QStringLiteral("TV"), QStringLiteral(" Radio"), QStringLiteral("TV + Radios")}, page);
+    rgTypeU_ = new RadioGroup(QStringLiteral("rgTypeU"), text("rgTypeU"), {}, page);
+    bindItems(rgTypeU_, {"typeTv", "typeRadio", "typeTvRadio"}, ctx_.catalogue);
     rgTypeU_->setItemIndex(0);
-    rgUpd_ = new RadioGroup(QStringLiteral("rgUpd"), QStringLiteral(" Update Options  "),
-                            {QStringLiteral("Only TP"), QStringLiteral("TP + Channels")}, page);
+    rgUpd_ = new RadioGroup(QStringLiteral("rgUpd"), text("rgUpd"), {}, page);
+    bindItems(rgUpd_, itemLabels(rgUpd_->objectName(), 2), ctx_.catalogue);
     rgUpd_->setItemIndex(1);
-    rgMet_ = new RadioGroup(
-        QStringLiteral("rgMet"), QStringLiteral(" Update Method "),
-        {QStringLiteral("#1 (by default)"), QStringLiteral("#2  (powerful PC)")}, page);
+    rgMet_ = new RadioGroup(QStringLiteral("rgMet"), text("rgMet"), {}, page);
+    bindItems(rgMet_, itemLabels(rgMet_->objectName(), 2), ctx_.catalogue);
     rgMet_->setItemIndex(0);
 
-    auto* bonus = new QGroupBox(QStringLiteral(" Save as ... (Bonus) "), page);
+    auto* bonus = new QGroupBox(text("gbBonus"), page);
     bonus->setObjectName(QStringLiteral("gbBonus"));
-    saveAsXML_ = checkBox("saveAsXML", " Save as XML Files", bonus);
-    saveAsINI_ = checkBox("saveAsINI", " Save as  INI Files", bonus);
+    saveAsXML_ = checkBox("saveAsXML", text("saveAsXML"), bonus);
+    saveAsINI_ = checkBox("saveAsINI", text("saveAsINI"), bonus);
     auto* bonusLayout = new QVBoxLayout(bonus);
     bonusLayout->addWidget(saveAsXML_);
     bonusLayout->addWidget(saveAsINI_);
     bonusLayout->addStretch(1);
 
-    auto* plus = new QGroupBox(QStringLiteral("  Other advanced options  "), page);
+    auto* plus = new QGroupBox(text("gbPlus"), page);
     plus->setObjectName(QStringLiteral("gbPlus"));
-    cbKeepOldName_ =
-        checkBox("cbKeepOldName", "Keep changes of the channel names. (Yes by default)", plus);
+    cbKeepOldName_ = checkBox("cbKeepOldName", text("cbKeepOldName"), plus);
     cbKeepOldName_->setChecked(true);
-    cbKeepOldName_->setToolTip(
-        QStringLiteral("Conserver les modifications manuelles des noms de chaînes ."));
-    cbUpperName_ = checkBox("cbUpperName", "Capitalize names of channels (NO by default)", plus);
-    cbUpperName_->setToolTip(QStringLiteral("Mettre les noms des chaînes en majuscule."));
-    rgUpperName_ = new RadioGroup(
-        QStringLiteral("rgUpperName"), QStringLiteral("Capitalize names of channels"),
-        {QStringLiteral("Only updated or new  channels"), QStringLiteral("All channels")}, plus);
+    cbKeepOldName_->setToolTip(ctx_.catalogue.hint(cbKeepOldName_->objectName()));
+    cbUpperName_ = checkBox("cbUpperName", text("cbUpperName"), plus);
+    cbUpperName_->setToolTip(ctx_.catalogue.hint(cbUpperName_->objectName()));
+    rgUpperName_ = new RadioGroup(QStringLiteral("rgUpperName"), text("rgUpperName"), {}, plus);
+    bindItems(rgUpperName_, itemLabels(rgUpperName_->objectName(), 2), ctx_.catalogue);
     rgUpperName_->setItemIndex(0);
     rgUpperName_->hide();
-    cbContiguous_ = checkBox(
-        "cbContiguous",
-        "Standardize transponders, with contiguous frequencies (+/- 1. No by default).", plus);
-    cbContiguous_->setToolTip(
-        QStringLiteral("Corrige les transpondeurs contigus en les uniformisant."));
+    cbContiguous_ = checkBox("cbContiguous", text("cbContiguous"), plus);
+    cbContiguous_->setToolTip(ctx_.catalogue.hint(cbContiguous_->objectName()));
     auto* plusLayout = new QVBoxLayout(plus);
     plusLayout->addWidget(cbKeepOldName_);
     plusLayout->addWidget(cbUpperName_);
@@ -208,20 +198,21 @@ void UpdateWizard::buildOptionsPage(QWidget* page) {
 }
 
 void UpdateWizard::buildSatellitesPage(QWidget* page) {
-    lbupd_ = new QLabel(QStringLiteral("Check the satellite(s)  you want to update."), page);
+    lbupd_ = new QLabel(text("lbupd"), page);
     lbupd_->setObjectName(QStringLiteral("lbupd"));
     updlist_ = new SatelliteCheckList(QStringLiteral("updlist"), page);
+    bindHeader(updlist_, {QStringLiteral("satListHeader")}, ctx_.catalogue);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(lbupd_);
     layout->addWidget(updlist_, 1);
 }
 
 void UpdateWizard::buildLogPage(QWidget* page) {
-    lbTest_ = new QLabel(QStringLiteral("Internet connection required."), page);
+    lbTest_ = new QLabel(text("lbTest"), page);
     lbTest_->setObjectName(QStringLiteral("lbTest"));
     gbProg_ = new QWidget(page);
     gbProg_->setObjectName(QStringLiteral("gbProg"));
-    lb1_ = new QLabel(QStringLiteral("Pass..."), gbProg_);
+    lb1_ = new QLabel(text("lb1"), gbProg_);
     lb1_->setObjectName(QStringLiteral("lb1"));
     lb1_->setMinimumWidth(130);
     pb1_ = new QProgressBar(gbProg_);
@@ -253,7 +244,7 @@ QString UpdateWizard::text(const char* label) const {
 
 void UpdateWizard::warning(const QString& message) {
     ctx_.prompter.warning(isVisible() ? static_cast<QWidget*>(this) : ctx_.window,
-                          QStringLiteral("Warning"), message);
+                          ctx_.text("boxWarning"), message);
 }
 
 QString UpdateWizard::host() const {
@@ -341,7 +332,7 @@ void UpdateWizard::open(bool online) {
             state = connectionQuery_();
         else if (!isLocalHost(host()))
             state = queryConnection();
-        const QString problem = connectionMessage(state);
+        const QString problem = connectionMessage(state, ctx_.catalogue);
         if (!problem.isEmpty()) {
             warning(problem);
             return;
@@ -383,7 +374,7 @@ void UpdateWizard::BtnNextUpdClick() {
         clearLog();
         appendLog(QString());
         appendLog(QString());
-        appendLog(QStringLiteral("You are ready to update your file ..."));
+        appendLog(text("msgReadyUpdate"));
         flushLog();
     }
 }
@@ -438,7 +429,7 @@ bool UpdateWizard::running() const {
 
 void UpdateWizard::BtnStartUpdClick() {
     if (!anyChecked()) {
-        warning(QStringLiteral("WARNING ! \n") + lbupd_->text());
+        warning(text("opd1_10") + QStringLiteral(" \n") + lbupd_->text());
         updpg_->setCurrentWidget(tbupd0_);
         BtnNextUpdClick();
         return;
@@ -450,24 +441,24 @@ void UpdateWizard::BtnStartUpdClick() {
 void UpdateWizard::BtnPageUpdClick() {
     const QList<int> checked = checkedSlots();
     if (checked.isEmpty()) {
-        warning(QStringLiteral("WARNING ! \n") + lbupd_->text());
+        warning(text("opd1_10") + QStringLiteral(" \n") + lbupd_->text());
         updpg_->setCurrentWidget(tbupd0_);
         BtnNextUpdClick();
         return;
     }
     if (run_->active()) return;
     if (checked.size() > 1) {
-        warning(QStringLiteral("A saved page holds one satellite: check only that satellite."));
+        warning(text("msgOnePage"));
         BtnPrevUpdClick();
         return;
     }
     const QString path = ctx_.prompter.openFile(
-        this, QStringLiteral("TESH HD v4.08 - Update from a saved page"), ctx_.folders.home,
+        this, QStringLiteral("TESH HD v4.08 - ") + text("dlgUpdatePage"), ctx_.folders.home,
         QStringLiteral("Web page (*.html *.htm);;All files (*)"));
     if (path.isEmpty()) return;
     const PageFile page = readPageFile(path);
     if (!page.problem.empty()) {
-        ctx_.prompter.error(this, QStringLiteral("Error"), ctx_.catalogue.render(page.problem));
+        ctx_.prompter.error(this, ctx_.text("boxError"), ctx_.catalogue.render(page.problem));
         return;
     }
     beginRun(page.bytes);
@@ -490,7 +481,7 @@ void UpdateWizard::beginRun(std::optional<QByteArray> savedPage) {
     // A page that lists other positions than the satellite's is merged only when confirmed
     // (the question's default is No).
     settings.confirmPosition = [this](const Message& question) {
-        return ctx_.prompter.question(this, BoxKind::Warning, QStringLiteral("Warning"),
+        return ctx_.prompter.question(this, BoxKind::Warning, text("boxWarning"),
                                       ctx_.catalogue.render(question)) == Answer::Yes;
     };
     run_->start(checkedSlots(), settings);
@@ -511,8 +502,8 @@ void UpdateWizard::runFinished() {
 void UpdateWizard::BtnCancelUpdClick() {
     if (run_->running()) {
         run_->hold();
-        const Answer answer = ctx_.prompter.question(this, BoxKind::Warning,
-                                                     QStringLiteral("Warning"), text("opd0_7"));
+        const Answer answer =
+            ctx_.prompter.question(this, BoxKind::Warning, ctx_.text("boxWarning"), text("opd0_7"));
         if (answer != Answer::Yes) {
             run_->release();
             return;
@@ -557,9 +548,9 @@ bool UpdateWizard::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void UpdateWizard::BtnSaveLogClick() {
-    QString path = ctx_.prompter.saveFile(this, QStringLiteral("TESH HD v4.08 - Save log file"),
-                                      ctx_.folders.home, QStringLiteral("LOG file (*.log)"),
-                                      QStringLiteral("log"));
+    QString path = ctx_.prompter.saveFile(this, QStringLiteral("TESH HD v4.08 - ") + text("opd0_6"),
+                                          ctx_.folders.home, QStringLiteral("LOG file (*.log)"),
+                                          QStringLiteral("log"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".log");
     flushLog();
@@ -568,7 +559,7 @@ void UpdateWizard::BtnSaveLogClick() {
         lines.push_back(teshhd::text::utf8ToCp1252(line.toStdString()));
     QString error;
     if (!writeBonusFile(path, lines, &error))
-        ctx_.prompter.error(this, QStringLiteral("Error"), path + QLatin1Char('\n') + error);
+        ctx_.prompter.error(this, ctx_.text("boxError"), path + QLatin1Char('\n') + error);
 }
 
 } // namespace teshhd::gui

@@ -30,29 +30,10 @@ namespace teshhd::gui {
 
 namespace {
 
-const char* const kOptionCaptions[VerifyOptions::kCount] = {
-    "Delete bad or incorrect channel names",
-    "Remove incorrect stream audio/video channels",
-    "Delete bad transponder index",
-    "Remove bad transponder frequency and symbol rate.",
-    "Remove unused transponders",
-    "Remove transponders incorrect Polarization/Flag/FEC.",
-    "Delete duplicate channels",
-    "Remove the channels named \"Test\" (No, by default)",
-    "Remove the channels named \"Noname x...\" (No, by default)",
-};
-
-const char* const kHelpTexts[3] = {
-    "This function is very useful and allows a better reading of the data in the receiver. The "
-    "response time is significantly improved.",
-    "The function deletes empty or faulty recordings, and channels without audio and video signal",
-    "Finally, the function re-indexes the records based on the current position of the active "
-    "satellites, and removes the empty spaces in the database.",
-};
-
 const char* const kApplicationTitle = "DRAV Vantor HD v4.07";
-const char* const kPreviewCaption = "Preview";
-const char* const kOptionsCaption = "Options";
+// The labels of the preview button's two captions.
+const char* const kPreviewCaption = "BtnPreviewVer";
+const char* const kOptionsCaption = "verOptions";
 // The label repaints at most this often while a pass runs.
 constexpr int kPaintIntervalMs = 40;
 
@@ -95,22 +76,23 @@ VerifyPanel::VerifyPanel(const FeatureContext& ctx, ListViews& views)
     optLayout->setContentsMargins(12, 8, 12, 8);
     optLayout->setSpacing(6);
     for (int n = 1; n <= VerifyOptions::kCount; ++n) {
-        auto* box = new QCheckBox(qs(kOptionCaptions[n - 1]), panOpt_);
-        box->setObjectName(QStringLiteral("cbv%1").arg(n));
+        const QString name = QStringLiteral("cbv%1").arg(n);
+        auto* box = new QCheckBox(ctx_.catalogue.text(name), panOpt_);
+        box->setObjectName(name);
         box->setChecked(VerifyOptions{}.enabled(n));
         cbv_[size_t(n - 1)] = box;
         optLayout->addWidget(box);
     }
-    cbvx_ = new QCheckBox(QStringLiteral("Compress and defrag data"), panOpt_);
+    cbvx_ = new QCheckBox(text("cbvx"), panOpt_);
     cbvx_->setObjectName(QStringLiteral("cbvx"));
     cbvx_->setChecked(true);
     cbvx_->setEnabled(false); // the packing always runs
     optLayout->addWidget(cbvx_);
     optLayout->addSpacing(8);
-    auto* byDefault = new QLabel(QStringLiteral("By default, check all options."), panOpt_);
+    auto* byDefault = new QLabel(text("lbv5"), panOpt_);
     byDefault->setObjectName(QStringLiteral("lbv5"));
     optLayout->addWidget(byDefault);
-    auto* proceed = new QLabel(QStringLiteral("Do you wish to continue?"), panOpt_);
+    auto* proceed = new QLabel(text("opd0_5"), panOpt_);
     proceed->setObjectName(QStringLiteral("lbv4"));
     QFont bold = proceed->font();
     bold.setBold(true);
@@ -118,8 +100,9 @@ VerifyPanel::VerifyPanel(const FeatureContext& ctx, ListViews& views)
     optLayout->addWidget(proceed);
     // The help texts live in hidden labels, so that language files translate them.
     for (int i = 0; i < 3; ++i) {
-        help_[size_t(i)] = new QLabel(qs(kHelpTexts[i]), panOpt_);
-        help_[size_t(i)]->setObjectName(QStringLiteral("lbv%1").arg(i + 1));
+        const QString name = QStringLiteral("lbv%1").arg(i + 1);
+        help_[size_t(i)] = new QLabel(ctx_.catalogue.text(name), panOpt_);
+        help_[size_t(i)]->setObjectName(name);
         help_[size_t(i)]->hide();
     }
     optLayout->addStretch(1);
@@ -154,16 +137,15 @@ VerifyPanel::VerifyPanel(const FeatureContext& ctx, ListViews& views)
     helpButton_ = new QPushButton(QStringLiteral("?"), this);
     helpButton_->setObjectName(QStringLiteral("BtnHelp"));
     helpButton_->setFixedWidth(32);
-    preview_ = new QPushButton(qs(kPreviewCaption), this);
+    preview_ = new QPushButton(text(kPreviewCaption), this);
     preview_->setObjectName(QStringLiteral("BtnPreviewVer"));
-    preview_->setToolTip(
-        QStringLiteral("Shows the log the pass would write, without changing anything"));
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    preview_->setToolTip(ctx_.catalogue.hint(preview_->objectName()));
+    ok_ = new QPushButton(text("BtnValidProv"), this);
     ok_->setObjectName(QStringLiteral("BtnValidVer"));
     ok_->setDefault(true);
-    saveLog_ = new QPushButton(QStringLiteral("Save Log"), this);
+    saveLog_ = new QPushButton(text("BtnSaveLog2"), this);
     saveLog_->setObjectName(QStringLiteral("BtnSaveLog2"));
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(text("opd2_1"), this);
     cancel_->setObjectName(QStringLiteral("BtnCancelVer"));
 
     auto* buttons = new QHBoxLayout;
@@ -190,8 +172,7 @@ VerifyPanel::VerifyPanel(const FeatureContext& ctx, ListViews& views)
     connect(ctx_.actions.action(QStringLiteral("menu1_6")), &QAction::triggered, this,
             &VerifyPanel::menu1_6Click);
 
-    ctx_.menus.add(Popup::Satellite, 600, QStringLiteral("mnuDelDupChan"),
-                   QStringLiteral("Delete duplicate chanells from this satellite"),
+    ctx_.menus.add(Popup::Satellite, 600, QStringLiteral("mnuDelDupChan"), text("mnuDelDupChan"),
                    [this] { mnuDelDupChanClick(); });
     setEnabled(false);
     hide();
@@ -231,7 +212,7 @@ void VerifyPanel::showPanel() {
 void VerifyPanel::menu1_6Click() {
     if (running_) return;
     if (!ctx_.doc.loaded()) {
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), text("opd1_5"));
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"), text("opd1_5"));
         return;
     }
     singleSat_ = false;
@@ -241,7 +222,8 @@ void VerifyPanel::menu1_6Click() {
     ok_->setEnabled(true);
     saveLog_->setEnabled(false);
     previewShown_ = false;
-    preview_->setText(qs(kPreviewCaption));
+    // The caption the language in use gives it (the options' caption may still show).
+    preview_->setText(text(kPreviewCaption));
     preview_->setEnabled(true);
     preview_->show();
     showPanel();
@@ -251,20 +233,20 @@ void VerifyPanel::mnuDelDupChanClick() {
     if (running_) return;
     const Document& doc = ctx_.doc;
     if (!doc.loaded()) {
-        ctx_.prompter.warning(ctx_.window, QStringLiteral("Warning"), text("opd1_5"));
+        ctx_.prompter.warning(ctx_.window, ctx_.text("boxWarning"), text("opd1_5"));
         return;
     }
     const int choice = doc.view.satChoice;
     if (!Database::isSatSlot(choice - 1)) {
-        ctx_.prompter.information(ctx_.window, QStringLiteral("Information"), text("opd1_6"));
+        ctx_.prompter.information(ctx_.window, ctx_.text("boxInformation"), text("opd1_6"));
         return;
     }
     singleSat_ = true;
     satChoice_ = choice;
-    ok_->setText(QStringLiteral("Start..."));
-    ctx_.host.setWindowTitle(
-        QStringLiteral("Remove duplicate channel from ") +
-        QString::fromStdString(text::cp1252ToUtf8(doc.db().satellite(choice - 1).name())));
+    ok_->setText(text("BtnValidVerStart"));
+    ctx_.host.setWindowTitle(text("dlgRemoveDuplicates")
+                                 .arg(QString::fromStdString(
+                                     text::cp1252ToUtf8(doc.db().satellite(choice - 1).name()))));
     clearLog();
     showLog(false);
     ok_->setEnabled(true);
@@ -318,7 +300,7 @@ void VerifyPanel::BtnValidVerClick() {
     progressValue_ = progressMax_ = 0;
     if (singleSat_) {
         const int choice = satChoice_;
-        ctx_.runner.run(QStringLiteral("Remove duplicate channels"), [&](Document& doc) {
+        ctx_.runner.run(text("stepRemoveDuplicates"), [&](Document& doc) {
             RunningPass running(*this);
             return deleteDuplicateChannels(doc, choice, hooks());
         });
@@ -339,7 +321,7 @@ void VerifyPanel::BtnPreviewVerClick() {
     if (running_ || singleSat_) return;
     if (previewShown_) {
         previewShown_ = false;
-        preview_->setText(qs(kPreviewCaption));
+        preview_->setText(text(kPreviewCaption));
         showOptions();
         return;
     }
@@ -356,14 +338,14 @@ void VerifyPanel::BtnPreviewVerClick() {
         RunningPass running(*this);
         previewOptimizeAndVerify(doc, o, hooks());
     } catch (const std::exception& e) {
-        ctx_.prompter.error(this, QStringLiteral("Error"),
-                            QStringLiteral("The preview stopped on an unexpected error:\n%1")
-                            .arg(QString::fromUtf8(e.what())));
+        ctx_.prompter.error(this, ctx_.text("boxError"),
+                            text("msgPreviewFailed") + QLatin1Char('\n') +
+                                QString::fromUtf8(e.what()));
     }
     ok_->setEnabled(true);
     preview_->setEnabled(true);
     previewShown_ = true;
-    preview_->setText(qs(kOptionsCaption));
+    preview_->setText(text(kOptionsCaption));
     saveLog_->setEnabled(!log_.isEmpty());
 }
 
@@ -391,19 +373,19 @@ void VerifyPanel::BtnHelpClick() {
     for (QLabel* label : help_)
         message += label->text() + QStringLiteral("\r\n");
     message += QStringLiteral("\r\n");
-    ctx_.prompter.information(this, QStringLiteral("Information"), message);
+    ctx_.prompter.information(this, ctx_.text("boxInformation"), message);
 }
 
 void VerifyPanel::BtnSaveLog2Click() {
     const QString path = ctx_.prompter.saveFile(
-        this, qs(kApplicationTitle) + QStringLiteral(" - Save log file"), ctx_.folders.home,
+        this, qs(kApplicationTitle) + QStringLiteral(" - ") + text("opd0_6"), ctx_.folders.home,
         QStringLiteral("LOG file (*.log)"), QStringLiteral("log"));
     if (path.isEmpty()) return;
     QByteArray bytes;
     for (const QString& line : log_)
         bytes += line.toUtf8() + '\n';
     if (const QString error = writeFileAtomically(path, bytes); !error.isEmpty())
-        ctx_.prompter.error(this, QStringLiteral("Error"), path + QStringLiteral("\n") + error);
+        ctx_.prompter.error(this, ctx_.text("boxError"), path + QStringLiteral("\n") + error);
 }
 
 bool VerifyPanel::eventFilter(QObject* watched, QEvent* event) {

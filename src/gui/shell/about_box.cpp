@@ -1,6 +1,7 @@
 #include "shell/about_box.h"
 
 #include "shell/app_settings.h"
+#include "shell/text_bindings.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -13,7 +14,7 @@ namespace teshhd::gui {
 
 AboutPicture::AboutPicture(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ImgAbout"));
-    setToolTip(QStringLiteral("exit..."));
+    bindHint(this, objectName());
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
 }
@@ -72,7 +73,10 @@ void AboutPicture::paintEvent(QPaintEvent*) {
 AboutBox::AboutBox(const AppSettings& settings, QWidget* parent)
     : QDialog(parent), forum_(forumAddress(settings)), mail_(mailAddress(settings)) {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("About TESH HD v4.08"));
+    // The product's name and release stay as they are in every language.
+    bindTexts(this, [this](const i18n::Catalogue& c) {
+        setWindowTitle(c.text(QStringLiteral("aboutTitle")).arg(QStringLiteral("TESH HD v4.08")));
+    });
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
@@ -101,16 +105,16 @@ AboutBox::AboutBox(const AppSettings& settings, QWidget* parent)
     if (!forum_.isEmpty() || !mail_.isEmpty()) layout->addSpacing(6);
     if (!forum_.isEmpty())
         layout->addWidget(
-            link("lbForum", forum_, forum_.toDisplayString(), QStringLiteral("The support forum")),
-            0, Qt::AlignHCenter);
+            link("lbForum", forum_, forum_.toDisplayString(), QStringLiteral("lbForum")), 0,
+            Qt::AlignHCenter);
     if (!mail_.isEmpty())
-        layout->addWidget(link("lbMail", mail_, mail_.path(), QStringLiteral("Write to the maker")),
-                          0, Qt::AlignHCenter);
+        layout->addWidget(link("lbMail", mail_, mail_.path(), QStringLiteral("lbMail")), 0,
+                          Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QLabel* AboutBox::link(const char* name, const QUrl& url, const QString& text,
-                       const QString& hint) {
+                       const QString& hintLabel) {
     auto* label = new QLabel(this);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::RichText);
@@ -118,7 +122,7 @@ QLabel* AboutBox::link(const char* name, const QUrl& url, const QString& text,
         QStringLiteral("<a href=\"%1\">%2</a>")
             .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), text.toHtmlEscaped()));
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    label->setToolTip(hint);
+    bindHint(label, hintLabel);
     // The address kept here is opened, not the text of the link read back.
     connect(label, &QLabel::linkActivated, this, [url] { QDesktopServices::openUrl(url); });
     return label;
@@ -128,7 +132,9 @@ void AboutBox::openForumOnClick(QLabel* label) {
     if (!label || forum_.isEmpty()) return;
     dateLine_ = label;
     label->setCursor(Qt::PointingHandCursor);
-    label->setToolTip(QStringLiteral("The support forum: ") + forum_.toDisplayString());
+    bindTexts(label, [this, label](const i18n::Catalogue& c) {
+        label->setToolTip(c.text(QStringLiteral("aboutForumHint")).arg(forum_.toDisplayString()));
+    });
     label->installEventFilter(this);
 }
 

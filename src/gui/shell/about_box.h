@@ -29,7 +29,7 @@ class AboutBox : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QLabel* link(const char* name, const QUrl& url, const QString& text, const QString& hint);
+    QLabel* link(const char* name, const QUrl& url, const QString& text, const QString& hintLabel);
 
     QUrl forum_;
     QUrl mail_;

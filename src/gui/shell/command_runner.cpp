@@ -9,21 +9,29 @@ namespace teshhd::gui {
 
 namespace {
 
-// The kind of box a refusal gets, by its title: "Information", an error ("Error file",
-// "File Error", "Unknown error"), or a warning.
-BoxKind boxFor(const QString& title) {
-    if (title == QLatin1String("Information")) return BoxKind::Information;
-    if (title.contains(QLatin1String("error"), Qt::CaseInsensitive)) return BoxKind::Error;
+// The kind of box a refusal gets, by the title the core gave it: "Information", an error
+// ("Error file", "File Error", "Unknown error"), or a warning.
+BoxKind boxFor(const Message& title) {
+    const QString key = QString::fromStdString(title.key);
+    if (key == QLatin1String("Information")) return BoxKind::Information;
+    if (key.contains(QLatin1String("error"), Qt::CaseInsensitive)) return BoxKind::Error;
     return BoxKind::Warning;
 }
 
-template <typename F> QString failureOf(F&& work) {
+// The plain box titles the core names, and their labels.
+constexpr std::pair<const char*, const char*> kBoxTitles[] = {
+    {"Warning", "boxWarning"},
+    {"Information", "boxInformation"},
+    {"Error", "boxError"},
+};
+
+template <typename F> QString failureOf(F&& work, const i18n::Catalogue& catalogue) {
     try {
         work();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("unknown error");
+        return catalogue.text(QStringLiteral("msgUnknownError"));
     }
     return {};
 }
@@ -40,13 +48,23 @@ CommandRunner::~CommandRunner() {
     doc_.setListener({});
 }
 
+QString CommandRunner::text(const char* label) const {
+    return catalogue_.text(QString::fromLatin1(label));
+}
+
+QString CommandRunner::boxTitle(const Message& title) const {
+    if (title.args.empty() && title.lead.empty() && title.trail.empty())
+        for (const auto& [key, label] : kBoxTitles)
+            if (title.key == key) return text(label);
+    return catalogue_.render(title);
+}
+
 void CommandRunner::showRefusal(const Refusal& r) {
-    const QString title = catalogue_.render(r.title);
-    prompter_.message(window_, boxFor(title), title, catalogue_.render(r.message));
+    prompter_.message(window_, boxFor(r.title), boxTitle(r.title), catalogue_.render(r.message));
 }
 
 void CommandRunner::showNote(const Message& m) {
-    prompter_.information(window_, QStringLiteral("Information"), catalogue_.render(m));
+    prompter_.information(window_, text("boxInformation"), catalogue_.render(m));
 }
 
 void CommandRunner::showReport(const Message& m) {
@@ -74,10 +92,10 @@ void CommandRunner::announce() {
 
 void CommandRunner::showViews(Refresh r) {
     if (refresher_ && r != Refresh::None) {
-        const QString failure = failureOf([&] { refresher_(r); });
+        const QString failure = failureOf([&] { refresher_(r); }, catalogue_);
         if (!failure.isNull())
-            prompter_.error(window_, QStringLiteral("Error"),
-                            QStringLiteral("The lists could not be shown again:\n%1").arg(failure));
+            prompter_.error(window_, text("boxError"),
+                            text("msgListsFailed") + QLatin1Char('\n') + failure);
     }
     if (r != Refresh::None) emit refreshed(r);
     if (afterRun_) afterRun_();
@@ -92,9 +110,9 @@ void CommandRunner::refresh(Refresh r) {
 }
 
 void CommandRunner::reportError(const QString& what, const QString& failure, bool undoable) {
-    QString text = QStringLiteral("\"%1\" stopped on an unexpected error:\n%2").arg(what, failure);
-    if (undoable) text += QStringLiteral("\n\nWhat it changed before the error can be undone.");
-    prompter_.error(window_, QStringLiteral("Error"), text);
+    QString message = text("msgStopped").arg(what) + QLatin1Char('\n') + failure;
+    if (undoable) message += QStringLiteral("\n\n") + text("msgCanUndo");
+    prompter_.error(window_, text("boxError"), message);
 }
 
 bool CommandRunner::execute(const QString& what, const Command& command, const Options& options) {
@@ -104,7 +122,7 @@ bool CommandRunner::execute(const QString& what, const Command& command, const O
     }
     ++running_;
     Outcome outcome;
-    const QString failure = failureOf([&] { outcome = command(doc_); });
+    const QString failure = failureOf([&] { outcome = command(doc_); }, catalogue_);
     --running_;
     if (running_ > 0) {
         // A command inside a command: the outer one reports and refreshes.
@@ -142,8 +160,7 @@ bool CommandRunner::run(const QString& what, const Command& command, const Optio
     if (busy_ && busy_()) return false;
     if (!doc_.loaded()) {
         if (!options.notLoaded.empty())
-            prompter_.warning(window_, QStringLiteral("Warning"),
-                              catalogue_.render(options.notLoaded));
+            prompter_.warning(window_, text("boxWarning"), catalogue_.render(options.notLoaded));
         return false;
     }
     return execute(what, command, options);
@@ -156,7 +173,7 @@ bool CommandRunner::runFile(const QString& what, const Command& command) {
 
 bool CommandRunner::fixUp(const QString& what, const std::function<void(Document&)>& fix) {
     if (!doc_.loaded()) return false;
-    const QString failure = failureOf([&] { fix(doc_); });
+    const QString failure = failureOf([&] { fix(doc_); }, catalogue_);
     if (failure.isNull()) return true;
     reportError(what, failure, false);
     return false;
@@ -164,7 +181,7 @@ bool CommandRunner::fixUp(const QString& what, const std::function<void(Document
 
 bool CommandRunner::runReading(const QString& what, const std::function<void()>& work) {
     if (busy_ && busy_()) return false;
-    const QString failure = failureOf(work);
+    const QString failure = failureOf(work, catalogue_);
     if (failure.isNull()) return true;
     reportError(what, failure, false);
     return false;
@@ -173,8 +190,8 @@ bool CommandRunner::runReading(const QString& what, const std::function<void()>&
 bool CommandRunner::undo() {
     if (busy_ && busy_()) return false;
     bool done = false;
-    const QString failure = failureOf([&] { done = doc_.undo(); });
-    if (!failure.isNull()) reportError(QStringLiteral("Undo"), failure, false);
+    const QString failure = failureOf([&] { done = doc_.undo(); }, catalogue_);
+    if (!failure.isNull()) reportError(text("mnuUndo"), failure, false);
     if (!done && failure.isNull()) return false;
     showViews(Refresh::All);
     return done;
@@ -183,16 +200,15 @@ bool CommandRunner::undo() {
 bool CommandRunner::redo() {
     if (busy_ && busy_()) return false;
     bool done = false;
-    const QString failure = failureOf([&] { done = doc_.redo(); });
-    if (!failure.isNull()) reportError(QStringLiteral("Redo"), failure, false);
+    const QString failure = failureOf([&] { done = doc_.redo(); }, catalogue_);
+    if (!failure.isNull()) reportError(text("mnuRedo"), failure, false);
     if (!done && failure.isNull()) return false;
     showViews(Refresh::All);
     return done;
 }
 
 void CommandRunner::unexpected(const QString& failure) {
-    prompter_.error(window_, QStringLiteral("Error"),
-                    QStringLiteral("An unexpected error stopped the last action:\n%1").arg(failure));
+    prompter_.error(window_, text("boxError"), text("msgUnexpected") + QLatin1Char('\n') + failure);
     if (running_ == 0 && doc_.loaded()) showViews(Refresh::All);
 }
 

@@ -77,6 +77,8 @@ class CommandRunner : public QObject {
     void showNote(const Message& m);
     // A count or a report: a plain box titled with the application's title.
     void showReport(const Message& m);
+    // The message catalogue the runner's boxes speak from.
+    const i18n::Catalogue& catalogue() const { return catalogue_; }
 
   signals:
     // The document was replaced, or a step applied, undone or redone. `origin` is the panel
@@ -92,6 +94,9 @@ class CommandRunner : public QObject {
     void announce();
     void showViews(Refresh r);
     void reportError(const QString& what, const QString& failure, bool undoable);
+    QString text(const char* label) const;
+    // A refusal's title: the plain titles in the language in use, any other as the core gave it.
+    QString boxTitle(const Message& title) const;
 
     Document& doc_;
     Prompter& prompter_;

@@ -60,6 +60,14 @@ class Prompter {
     // and `requested` is not inside it, otherwise `requested`.
     static QWidget* boxParent(QWidget* requested);
 
+    // The captions of the boxes' own buttons (OK, and Yes and No where a question names none)
+    // in the language in use; empty texts leave the toolkit's.
+    struct ButtonTexts {
+        QString ok, yes, no;
+    };
+    void setButtonTexts(const ButtonTexts& texts) { buttons_ = texts; }
+    const ButtonTexts& buttonTexts() const { return buttons_; }
+
   protected:
     virtual void showMessage(QWidget* parent, BoxKind kind, const QString& title,
                              const QString& text) = 0;
@@ -73,6 +81,9 @@ class Prompter {
                                    const QString& filter) = 0;
     virtual QString chooseSaveFile(QWidget* parent, const QString& title, const QString& folder,
                                    const QString& filter, const QString& defaultSuffix) = 0;
+
+  private:
+    ButtonTexts buttons_;
 };
 
 } // namespace teshhd::gui

@@ -28,16 +28,19 @@ QMessageBox::Icon iconOf(BoxKind kind) {
 
 void QtPrompter::showMessage(QWidget* parent, BoxKind kind, const QString& title, const QString& text) {
     QMessageBox box(iconOf(kind), title, text, QMessageBox::Ok, parent);
+    if (!buttonTexts().ok.isEmpty()) box.button(QMessageBox::Ok)->setText(buttonTexts().ok);
     box.exec();
 }
 
 Answer QtPrompter::askQuestion(QWidget* parent, BoxKind kind, const QString& title,
                             const QString& text, const QString& yesText, const QString& noText) {
     QMessageBox box(iconOf(kind), title, text, QMessageBox::NoButton, parent);
-    QAbstractButton* yes = yesText.isEmpty() ? box.addButton(QMessageBox::Yes)
-                                             : box.addButton(yesText, QMessageBox::YesRole);
-    QAbstractButton* no = noText.isEmpty() ? box.addButton(QMessageBox::No)
-                                           : box.addButton(noText, QMessageBox::NoRole);
+    const QString yesCaption = yesText.isEmpty() ? buttonTexts().yes : yesText;
+    const QString noCaption = noText.isEmpty() ? buttonTexts().no : noText;
+    QAbstractButton* yes = yesCaption.isEmpty() ? box.addButton(QMessageBox::Yes)
+                                                : box.addButton(yesCaption, QMessageBox::YesRole);
+    QAbstractButton* no = noCaption.isEmpty() ? box.addButton(QMessageBox::No)
+                                              : box.addButton(noCaption, QMessageBox::NoRole);
     box.setDefaultButton(qobject_cast<QPushButton*>(no));
     box.exec();
     if (box.clickedButton() == yes) return Answer::Yes;
