@@ -87,7 +87,7 @@ void translateGroupTitles(MainList& list, DisplayMode mode, const i18n::Catalogu
 
 // Column widths of the channel list, in pixels at the default font.
 const int kColumnWidths[ChannelListModel::kColumns] = {
-    40, 44, 26, 22, 200, 130, 180, 52, 50, 50, 50, 70, 120, 30, 30, 44};
+    52, 44, 26, 22, 200, 130, 180, 52, 50, 50, 50, 70, 120, 30, 30, 44};
 
 // The visible satellite and transponder lists.
 QListWidget* pickerList(const QString& name, QWidget* parent) {
