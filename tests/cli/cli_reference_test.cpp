@@ -16,22 +16,16 @@ namespace {
 
 using test::cliText;
 
-test::ChannelSpec spec(const std::string& name, uint16_t sid) {
-    test::ChannelSpec s = test::channelSpec(name);
-    s.serviceId = sid;
-    return s;
-}
-
 // Astra with two transponders; One, Two, Three, Four; list 1 holds Four and One.
 test::Builder kept() {
     test::Builder b;
     b.addSatellite("Astra", 192, 2);
     b.addTransponder(0, 10714000, 0, 22000);
     b.addTransponder(0, 10729000, 1, 22000);
-    b.addChannel(0, 0, spec("One", 1));
-    b.addChannel(0, 0, spec("Two", 2));
-    b.addChannel(0, 1, spec("Three", 3));
-    b.addChannel(0, 1, spec("Four", 4));
+    b.addChannel(0, 0, test::channelWithId("One", 1));
+    b.addChannel(0, 0, test::channelWithId("Two", 2));
+    b.addChannel(0, 1, test::channelWithId("Three", 3));
+    b.addChannel(0, 1, test::channelWithId("Four", 4));
     b.setFavourites(0, {3, 0});
     return b;
 }
@@ -59,7 +53,7 @@ TEST(CliReference, ExportsAndAppliesAList) {
     std::swap_ranges(scanned.db.channel(0).data(), scanned.db.channel(0).data() + 228,
                      scanned.db.channel(2).data());
     scanned.db.channel(1).setIsUsed(0);
-    scanned.addChannel(0, 0, spec("Five", 5), 1);
+    scanned.addChannel(0, 0, test::channelWithId("Five", 5), 1);
     scanned.setFavourites(0, {});
     const QString again = scanned.write(dir.path(), "again.zcl");
     const QString out = dir.path() + "/out.zcl";

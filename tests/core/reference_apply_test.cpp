@@ -23,12 +23,6 @@ namespace {
 
 const std::string kHeading = std::string(kReferenceListHeading) + "\n";
 
-test::ChannelSpec spec(const std::string& name, uint16_t sid, uint8_t minage = 0) {
-    test::ChannelSpec s = test::channelSpec(name, 1, {}, minage);
-    s.serviceId = sid;
-    return s;
-}
-
 // Astra 19.2E (transponders 0: 10714 H 22000, 1: 10729 V 22000) and Hotbird 13E (0: 10992 V
 // 27500), no channels yet.
 test::Builder satellites() {
@@ -115,7 +109,8 @@ TEST(ReferencePairing, PairsInThreePassesTheKthWithTheKth) {
         SCOPED_TRACE(c.what);
         test::Builder b = satellites();
         for (size_t i = 0; i < c.in.size(); ++i)
-            b.addChannel(c.in[i].sat, c.in[i].tp, spec(c.in[i].name, c.in[i].sid), int(i));
+            b.addChannel(c.in[i].sat, c.in[i].tp, test::channelWithId(c.in[i].name, c.in[i].sid),
+                         int(i));
         const ReferencePairing p = pairWithReference(b.db, list(c.ref));
         EXPECT_EQ(p.counts, c.counts);
         std::map<int, int> partners;
@@ -129,11 +124,11 @@ TEST(ReferencePairing, PairsInThreePassesTheKthWithTheKth) {
 // holds C and A under the title "Old", list 2 holds E.
 test::Builder scanned() {
     test::Builder b = satellites();
-    b.addChannel(0, 0, spec("A", 1, 255), 0);
-    b.addChannel(0, 1, spec("B", 2), 2);
-    b.addChannel(1, 0, spec("C", 3), 5);
-    b.addChannel(0, 0, spec("D", 4), 7);
-    b.addChannel(1, 0, spec("E", 5), 9);
+    b.addChannel(0, 0, test::channelWithId("A", 1, 255), 0);
+    b.addChannel(0, 1, test::channelWithId("B", 2), 2);
+    b.addChannel(1, 0, test::channelWithId("C", 3), 5);
+    b.addChannel(0, 0, test::channelWithId("D", 4), 7);
+    b.addChannel(1, 0, test::channelWithId("E", 5), 9);
     b.setFavourites(0, {5, 0});
     b.db.favourite(0).setTitle("Old");
     b.setFavourites(1, {9});
@@ -299,7 +294,8 @@ test::Builder withGaps() {
     test::Builder b = satellites();
     for (int i = 0; i < 40; ++i)
         b.addChannel(i % 3 == 2 ? 1 : 0, i % 3 == 2 ? 0 : i % 2,
-                     spec("Ch " + std::to_string(i % 25), uint16_t(i % 17)), 3 * i + (i % 2));
+                     test::channelWithId("Ch " + std::to_string(i % 25), uint16_t(i % 17)),
+                     3 * i + (i % 2));
     b.setFavourites(0, {4, 0, 60, 118});
     b.setFavourites(4, {30, 64});
     b.db.favourite(4).setTitle("Kept");
@@ -353,7 +349,7 @@ TEST(ApplyReference, TheExportedListGivesWhatTheContainerGives) {
     test::removeChannel(again.db, to[4]);
     again.db.channel(to[6]).setServicename("Other name");
     again.db.channel(to[0]).setTpIndex(1);
-    again.addChannel(1, 0, spec("New", 500));
+    again.addChannel(1, 0, test::channelWithId("New", 500));
     for (int n = 0; n < kFavouriteLists; ++n)
         again.setFavourites(n, {});
 

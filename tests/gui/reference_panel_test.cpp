@@ -26,12 +26,6 @@ using gui::ReferencePanel;
 
 namespace {
 
-ChannelSpec spec(const std::string& name, uint16_t sid, uint8_t minage = 0) {
-    ChannelSpec s = channelSpec(name, 1, {}, minage);
-    s.serviceId = sid;
-    return s;
-}
-
 // The file the user kept: Astra with two transponders; One, Two, Three and Four (locked);
 // list 1 "Evening" holds Four and One.
 Builder kept() {
@@ -39,10 +33,10 @@ Builder kept() {
     b.addSatellite("Astra", 192, 2);
     b.addTransponder(0, 10714000, 0, 22000);
     b.addTransponder(0, 10729000, 1, 22000);
-    b.addChannel(0, 0, spec("One", 1));
-    b.addChannel(0, 0, spec("Two", 2));
-    b.addChannel(0, 1, spec("Three", 3));
-    b.addChannel(0, 1, spec("Four", 4, 255));
+    b.addChannel(0, 0, test::channelWithId("One", 1));
+    b.addChannel(0, 0, test::channelWithId("Two", 2));
+    b.addChannel(0, 1, test::channelWithId("Three", 3));
+    b.addChannel(0, 1, test::channelWithId("Four", 4, 255));
     b.setFavourites(0, {3, 0});
     b.db.favourite(0).setTitle("Evening");
     return b;
@@ -55,10 +49,10 @@ Builder scanned() {
     b.addSatellite("Astra", 192, 2);
     b.addTransponder(0, 10714000, 0, 22000);
     b.addTransponder(0, 10729000, 1, 22000);
-    b.addChannel(0, 1, spec("Three", 3));
-    b.addChannel(0, 0, spec("Five", 5));
-    b.addChannel(0, 0, spec("ONE", 1));
-    b.addChannel(0, 1, spec("Four", 4));
+    b.addChannel(0, 1, test::channelWithId("Three", 3));
+    b.addChannel(0, 0, test::channelWithId("Five", 5));
+    b.addChannel(0, 0, test::channelWithId("ONE", 1));
+    b.addChannel(0, 1, test::channelWithId("Four", 4));
     return b;
 }
 

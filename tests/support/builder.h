@@ -72,6 +72,13 @@ void writeFile(const QString& path, const std::vector<uint8_t>& bytes);
 ChannelSpec channelSpec(const std::string& name, uint8_t serviceType = 1,
                         std::vector<uint16_t> cas = {}, uint8_t minage = 0);
 
+// A TV channel with the given service id (and lock byte), as reference pairing tests need.
+inline ChannelSpec channelWithId(const std::string& name, uint16_t serviceId, uint8_t minage = 0) {
+    ChannelSpec s = channelSpec(name, 1, {}, minage);
+    s.serviceId = serviceId;
+    return s;
+}
+
 // zlib's CRC-32 of the payload of a container file (everything behind the header).
 uint32_t payloadCrcOf(const std::vector<uint8_t>& file);
 // Writes a new CRC of the payload into the header of a container file.
