@@ -120,9 +120,9 @@ QString sample(const QString& dir) {
     const int s = b.addSatellite("Astra");
     const int t = b.addTransponder(s);
     for (const char* name : {"BBC One", "BBC Two"}) {
-        ChannelSpec spec = channelSpec(name);
-        spec.provider = "BBC";
-        b.addChannel(s, t, spec);
+        ChannelSpec ch = channelSpec(name);
+        ch.provider = "BBC";
+        b.addChannel(s, t, ch);
     }
     b.setFavourites(1, {0});
     for (int n = 0; n < 10; ++n)

@@ -62,13 +62,13 @@ QString fileA(const QString& dir) {
     for (int s : {astra, hotbird, thor})
         for (int t : tps[s])
             for (int i = 0; i < 3; ++i, ++n) {
-                ChannelSpec spec = channelSpec("Ch " + std::to_string(n), i == 2 ? 2 : 1,
-                                               n % 4 == 0 ? std::vector<uint16_t>{0x0500}
-                                                          : std::vector<uint16_t>{},
-                                               n % 5 == 0 ? 1 : 0);
-                spec.serviceId = uint16_t(100 + n);
-                if (n == 7) spec.name = "";
-                b.addChannel(s, t, spec);
+                ChannelSpec ch = channelSpec("Ch " + std::to_string(n), i == 2 ? 2 : 1,
+                                             n % 4 == 0 ? std::vector<uint16_t>{0x0500}
+                                                        : std::vector<uint16_t>{},
+                                             n % 5 == 0 ? 1 : 0);
+                ch.serviceId = uint16_t(100 + n);
+                if (n == 7) ch.name = "";
+                b.addChannel(s, t, ch);
             }
     b.addChannel(astra, 9, channelSpec("Hidden")); // transponder slot 9 is not in use
     b.setFavourites(0, {0, 3, 5, 8});
@@ -84,9 +84,9 @@ QString fileB(const QString& dir) {
     const int t1 = b.addTransponder(eutelsat, 12100000);
     const int t2 = b.addTransponder(turksat, 11500000);
     for (int i = 0; i < 8; ++i) {
-        ChannelSpec spec = channelSpec("B " + std::to_string(i), i % 3 == 2 ? 2 : 1);
-        spec.serviceId = uint16_t(500 + i);
-        b.addChannel(i < 3 ? eutelsat : turksat, i < 2 ? t0 : i < 3 ? t1 : t2, spec);
+        ChannelSpec ch = channelSpec("B " + std::to_string(i), i % 3 == 2 ? 2 : 1);
+        ch.serviceId = uint16_t(500 + i);
+        b.addChannel(i < 3 ? eutelsat : turksat, i < 2 ? t0 : i < 3 ? t1 : t2, ch);
     }
     b.setFavourites(1, {0, 4});
     return b.write(dir, "b.zcl");
